@@ -1,0 +1,77 @@
+#pragma once
+
+// Ideal-gas properties of the 17 pure species as functions of the temperature.
+//
+// For every species three functions of T [K]:
+//   Cp_X(T)  molar heat capacity at constant pressure             [kJ/(kmol·K)]
+//   H_X(T)   sensible molar enthalpy h(T) - h(T0)                 [kJ/kmol]
+//   S_X(T)   molar entropy s(T) - s(T0) at the reference pressure  [kJ/(kmol·K)]
+// None checks its argument or keeps state. Outside T > 0 they do what IEEE arithmetic does
+// (NaN or infinity, with the matching floating-point status flag raised); the caller decides.
+
+// Reference temperature of the sensible enthalpy and of the entropy [K].
+inline constexpr double T0 = 298.15;
+
+// Tabulated polynomials in t = T/1000 (Tabulated.cpp). Species numbers:
+// 1 N2, 2 N2atm, 3 O2, 4 CO2, 5 H2O, 6 CO, 7 H2.
+double CpTab(int species, double T);
+double HTab(int species, double T);
+double STab(int species, double T);
+
+double Cp_N2(double T);
+double H_N2(double T);
+double S_N2(double T);
+double Cp_N2atm(double T);
+double H_N2atm(double T);
+double S_N2atm(double T);
+double Cp_O2(double T);
+double H_O2(double T);
+double S_O2(double T);
+double Cp_CO2(double T);
+double H_CO2(double T);
+double S_CO2(double T);
+double Cp_H2O(double T);
+double H_H2O(double T);
+double S_H2O(double T);
+double Cp_CO(double T);
+double H_CO(double T);
+double S_CO(double T);
+double Cp_H2(double T);
+double H_H2(double T);
+double S_H2(double T);
+
+// Power laws in theta = T/100 with fractional and negative exponents (PowerLaw.cpp).
+double Cp_CH4(double T);
+double H_CH4(double T);
+double S_CH4(double T);
+double Cp_C2H4(double T);
+double H_C2H4(double T);
+double S_C2H4(double T);
+double Cp_NO(double T);
+double H_NO(double T);
+double S_NO(double T);
+double Cp_NO2(double T);
+double H_NO2(double T);
+double S_NO2(double T);
+
+// Cubic polynomials in T (Cubic.cpp).
+double Cp_C2H6(double T);
+double H_C2H6(double T);
+double S_C2H6(double T);
+double Cp_H2S(double T);
+double H_H2S(double T);
+double S_H2S(double T);
+double Cp_C3H8(double T);
+double H_C3H8(double T);
+double S_C3H8(double T);
+double Cp_C4H10(double T);
+double H_C4H10(double T);
+double S_C4H10(double T);
+
+// Acetylene (cp/R quartic in T/1000) and sulphur dioxide (kcal-based) (AcetyleneSulphurDioxide.cpp).
+double Cp_C2H2(double T);
+double H_C2H2(double T);
+double S_C2H2(double T);
+double Cp_SO2(double T);
+double H_SO2(double T);
+double S_SO2(double T);

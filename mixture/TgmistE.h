@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+// Ideal-gas mixtures of the 17 species: the composition, the species catalogue and the
+// mole-fraction-weighted properties. Every operation takes the composition first, then T [K],
+// then p [kPa]; none changes the composition. A floating-point fault (invalid operation,
+// division by zero, overflow) ends an operation with runtime::FloatError naming the first fault.
+
+// Number of species, and their index in a composition (the composition order).
+inline constexpr std::size_t kSpeciesCount = 17;
+namespace species {
+enum Index : std::size_t {
+    N2atm, O2, CO2, H2O, CO, CH4, C2H4, C2H6, H2, N2, H2S, C3H8, C4H10, NO2, NO, C2H2, SO2,
+};
+}
+
+// Mole fractions in the composition order. No invariant: the sum need not be 1, and zero,
+// negative and above-1 fractions are used as they are.
+using TComposition = std::array<double, kSpeciesCount>;
+
+// Constants of one species.
+struct TSpecies {
+    std::string_view name;    // formula as the window writes it; N2atm is atmospheric nitrogen
+    double molarMass;         // [kg/kmol]
+    double formationEnthalpy; // hf [kJ/kmol]
+    double chemicalExergy;    // standard chemical exergy [kJ/kmol]
+};
+
+// The catalogue, one record per composition index.
+extern const std::array<TSpecies, kSpeciesCount> kCatalogue;
+
+// Gas constant of the mixture entropy and of the derived properties [kJ/(kmol·K)].
+inline constexpr double kGasConstant = 8.3142;
+// Dead-state pressure [kPa].
+inline constexpr double p0 = 101.325;
+// R·T0, the factor of the mixing term of the chemical exergy [kJ/kmol].
+inline constexpr double kRT0 = 2478.87873;
+
+// Composition-only operations.
+double MixMolarMass(const TComposition& c);         // Σ x·M            [kg/kmol]
+double MixFormationEnthalpy(const TComposition& c); // Σ x·hf           [kJ/kmol]
+double MixChemicalExergy(const TComposition& c);    // Σ x·ex + R·T0·Σ x·ln x (x > 0 only) [kJ/kmol]
+// The two parts of the chemical exergy; MixChemicalExergy is their sum.
+double MixSpeciesExergy(const TComposition& c); // Σ x·ex           [kJ/kmol]
+double MixMixingExergy(const TComposition& c);  // R·T0·Σ x·ln x    [kJ/kmol]
+
+// Temperature- and pressure-dependent operations.
+double MixCp(const TComposition& c, double T);                    // [kJ/(kmol·K)]
+double MixEnthalpy(const TComposition& c, double T);              // h - h(T0) [kJ/kmol]
+double MixEntropy(const TComposition& c, double T, double p);     // s - s(T0, p0) [kJ/(kmol·K)]
+double MixFlowExergy(const TComposition& c, double T, double p);  // h - T0·s [kJ/kmol]
+double MixTotalExergy(const TComposition& c, double T, double p); // flow + chemical [kJ/kmol]
+
+// Sum of the fractions, in composition order from 0.0 (the window's " Soma").
+double FractionSum(const TComposition& c);
+
+// Everything one calculation shows for a state, as the calculation command computes it.
+struct TPropertySet {
+    double cp;             // [kJ/(kmol·K)]
+    double cv;             // cp - R [kJ/(kmol·K)]
+    double k;              // cp / cv
+    double h;              // sensible enthalpy [kJ/kmol]
+    double hf;             // enthalpy of formation [kJ/kmol]
+    double totalEnthalpy;  // h + hf [kJ/kmol]
+    double s;              // entropy [kJ/(kmol·K)]
+    double flowExergy;     // [kJ/kmol]
+    double chemicalExergy; // [kJ/kmol]
+    double totalExergy;    // [kJ/kmol]
+    double v;              // molar volume R·T/p [m3/kmol]
+    double u;              // internal energy h - p·v [kJ/kmol]
+};
+
+// The seven mixture operations in the command's order, then cv, k, the total enthalpy, v and u.
+TPropertySet MixProperties(const TComposition& c, double T, double p);

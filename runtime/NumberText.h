@@ -1,0 +1,30 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace runtime {
+
+// A text that is not a number: "'<text>' is not a valid floating point value", the whole text
+// quoted with its blanks.
+class ConvertError : public std::runtime_error {
+public:
+    explicit ConvertError(std::string_view text);
+};
+
+// Number from text. Accepted: blanks (spaces only), an optional sign, a mantissa of digits with an
+// optional decimal separator and more digits (a lone separator reads 0), an optional exponent
+// (E or e, optional sign, digits; an E with no digits means 0), blanks. No digit grouping.
+// Throws ConvertError for any other text, and for a value beyond the extended range
+// (about 1.19e4932); throws FloatError(Overflow) for a value beyond the largest double.
+// A value below the smallest normal double becomes a subnormal or zero silently.
+// `separator` is the regional decimal separator (UTF-8, usually "." or ",").
+double parseNumber(std::string_view text, std::string_view separator);
+
+// Number to text, as the formats "%<width>.<decimals>f": the value taken to 18 significant
+// digits, then rounded half away from zero at the last decimal shown; right-justified to `width`
+// and never cut; no digit grouping; no minus sign on a value that rounds to zero.
+std::string formatFixed(double value, int width, int decimals, std::string_view separator);
+
+} // namespace runtime
