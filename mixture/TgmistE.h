@@ -13,7 +13,23 @@
 inline constexpr std::size_t kSpeciesCount = 17;
 namespace species {
 enum Index : std::size_t {
-    N2atm, O2, CO2, H2O, CO, CH4, C2H4, C2H6, H2, N2, H2S, C3H8, C4H10, NO2, NO, C2H2, SO2,
+    N2atm,
+    O2,
+    CO2,
+    H2O,
+    CO,
+    CH4,
+    C2H4,
+    C2H6,
+    H2,
+    N2,
+    H2S,
+    C3H8,
+    C4H10,
+    NO2,
+    NO,
+    C2H2,
+    SO2,
 };
 }
 
@@ -59,6 +75,8 @@ double FractionSum(const TComposition& c);
 
 // Everything one calculation shows for a state, as the calculation command computes it.
 struct TPropertySet {
+    double T;              // temperature as read [K]
+    double p;              // pressure as read [kPa]
     double cp;             // [kJ/(kmol·K)]
     double cv;             // cp - R [kJ/(kmol·K)]
     double k;              // cp / cv
@@ -73,5 +91,5 @@ struct TPropertySet {
     double u;              // internal energy h - p·v [kJ/kmol]
 };
 
-// The seven mixture operations in the command's order, then cv, k, the total enthalpy, v and u.
+// The command's order: cp, cv, k, h, hf, h + hf, s, flow, chemical and total exergy, v, u.
 TPropertySet MixProperties(const TComposition& c, double T, double p);
