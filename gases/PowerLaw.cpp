@@ -1,0 +1,149 @@
+// Power laws in theta = T/100 for CH4, C2H4, NO and NO2.
+//
+// cp = a0 + a1·theta^p1 + a2·theta^p2 + a3·theta^p3 [kJ/(kmol·K)]; the enthalpy and entropy are its
+// closed-form integrals from T0:
+//   h(T) = a0·(T - T0) + sum of ak·(T^(pk+1) - T0^(pk+1)) / ((pk+1)·100^pk)   [kJ/kmol]
+//   s(T) = a0·ln(T/T0) + sum of ak·(T^pk - T0^pk) / (pk·100^pk)              [kJ/(kmol·K)]
+//
+//          a0        a1       p1     a2        p2      a3       p3
+//   CH4   -672.87    439.74   0.25  -24.875    0.75   323.88   -0.5
+//   C2H4  -95.395    123.15   0.5   -35.641    0.75   182.77   -3
+//   NO     59.283   -1.7096   0.5   -70.613   -0.5    74.889   -1.5
+//   NO2    46.045    216.1   -0.5   -363.66   -0.75   232.55   -2
+//
+// Every function adds its terms, in the order of its formula, into a running double sum. CH4 and C2H4
+// form every power x^y as exp(y·ln x), taking each logarithm once per call; NO and NO2 use the general
+// power function.
+
+#include "gases/TgasesE.h"
+
+#include <cmath>
+
+namespace {
+
+// x^y from ln x.
+double powFromLog(double lnX, double y) { return std::exp(y * lnX); }
+
+} // namespace
+
+// Methane.
+
+double Cp_CH4(double T) {
+    const double lnTheta = std::log(T / 100.0);
+    double cp = -672.87;
+    cp = cp + 439.74 * powFromLog(lnTheta, 0.25);
+    cp = cp - 24.875 * powFromLog(lnTheta, 0.75);
+    cp = cp + 323.88 * powFromLog(lnTheta, -0.5);
+    return cp;
+}
+
+double H_CH4(double T) {
+    const double lnT = std::log(T);
+    const double lnT0 = std::log(T0);
+    const double ln100 = std::log(100.0);
+    double h = -672.87 * (T - T0);
+    h = h + 439.74 * (powFromLog(lnT, 1.25) - powFromLog(lnT0, 1.25)) / (1.25 * powFromLog(ln100, 0.25));
+    h = h - 24.875 * (powFromLog(lnT, 1.75) - powFromLog(lnT0, 1.75)) / (1.75 * powFromLog(ln100, 0.75));
+    h = h + 323.88 * (powFromLog(lnT, 0.5) - powFromLog(lnT0, 0.5)) / (0.5 * powFromLog(ln100, -0.5));
+    return h;
+}
+
+double S_CH4(double T) {
+    const double lnT = std::log(T);
+    const double lnT0 = std::log(T0);
+    const double ln100 = std::log(100.0);
+    double s = -672.87 * (lnT - lnT0);
+    s = s + 439.74 * (powFromLog(lnT, 0.25) - powFromLog(lnT0, 0.25)) / (0.25 * powFromLog(ln100, 0.25));
+    s = s - 24.875 * (powFromLog(lnT, 0.75) - powFromLog(lnT0, 0.75)) / (0.75 * powFromLog(ln100, 0.75));
+    s = s + 323.88 * (powFromLog(lnT, -0.5) - powFromLog(lnT0, -0.5)) / (-0.5 * powFromLog(ln100, -0.5));
+    return s;
+}
+
+// Ethylene.
+
+double Cp_C2H4(double T) {
+    const double lnTheta = std::log(T / 100.0);
+    double cp = -95.395;
+    cp = cp + 123.15 * powFromLog(lnTheta, 0.5);
+    cp = cp - 35.641 * powFromLog(lnTheta, 0.75);
+    cp = cp + 182.77 * powFromLog(lnTheta, -3.0);
+    return cp;
+}
+
+double H_C2H4(double T) {
+    const double lnT = std::log(T);
+    const double lnT0 = std::log(T0);
+    const double ln100 = std::log(100.0);
+    double h = -95.395 * (T - T0);
+    h = h + 123.15 * (powFromLog(lnT, 1.5) - powFromLog(lnT0, 1.5)) / (1.5 * powFromLog(ln100, 0.5));
+    h = h - 35.641 * (powFromLog(lnT, 1.75) - powFromLog(lnT0, 1.75)) / (1.75 * powFromLog(ln100, 0.75));
+    h = h + 182.77 * (powFromLog(lnT, -2.0) - powFromLog(lnT0, -2.0)) / (-2.0 * powFromLog(ln100, -3.0));
+    return h;
+}
+
+double S_C2H4(double T) {
+    const double lnT = std::log(T);
+    const double lnT0 = std::log(T0);
+    const double ln100 = std::log(100.0);
+    double s = -95.395 * (lnT - lnT0);
+    s = s + 123.15 * (powFromLog(lnT, 0.5) - powFromLog(lnT0, 0.5)) / (0.5 * powFromLog(ln100, 0.5));
+    s = s - 35.641 * (powFromLog(lnT, 0.75) - powFromLog(lnT0, 0.75)) / (0.75 * powFromLog(ln100, 0.75));
+    s = s + 182.77 * (powFromLog(lnT, -3.0) - powFromLog(lnT0, -3.0)) / (-3.0 * powFromLog(ln100, -3.0));
+    return s;
+}
+
+// Nitric oxide. Folded into the enthalpy and entropy constants: 100^0.5 = 10 and the divisors,
+// 15 = 1.5·10, 5 = 0.5·10, 1412.26 = 70.613·10/0.5 and 149.778 = 74.889/0.5.
+
+double Cp_NO(double T) {
+    const double theta = T / 100.0;
+    double cp = 59.283;
+    cp = cp - 1.7096 * std::pow(theta, 0.5);
+    cp = cp - 70.613 * std::pow(theta, -0.5);
+    cp = cp + 74.889 * std::pow(theta, -1.5);
+    return cp;
+}
+
+double H_NO(double T) {
+    double h = 59.283 * (T - T0);
+    h = h - 1.7096 * (std::pow(T, 1.5) - std::pow(T0, 1.5)) / 15.0;
+    h = h - 1412.26 * (std::pow(T, 0.5) - std::pow(T0, 0.5));
+    h = h - 149.778 * std::pow(100.0, 1.5) * (std::pow(T, -0.5) - std::pow(T0, -0.5));
+    return h;
+}
+
+double S_NO(double T) {
+    double s = 59.283 * std::log(T / T0);
+    s = s - 1.7096 * (std::pow(T, 0.5) - std::pow(T0, 0.5)) / 5.0;
+    s = s + 1412.26 * (std::pow(T, -0.5) - std::pow(T0, -0.5));
+    s = s + 74.889 * std::pow(100.0, 1.5) * (std::pow(T, -1.5) - std::pow(T0, -1.5)) / (-1.5);
+    return s;
+}
+
+// Nitrogen dioxide. Folded constants: 4322 = 216.1·10/0.5, 4 = 1/0.25, 4/3 = 1/0.75,
+// 2325500 = 232.55·100^2 and 1162750 = 232.55·100^2/2.
+
+double Cp_NO2(double T) {
+    const double theta = T / 100.0;
+    double cp = 46.045;
+    cp = cp + 216.1 * std::pow(theta, -0.5);
+    cp = cp - 363.66 * std::pow(theta, -0.75);
+    cp = cp + 232.55 * std::pow(theta, -2.0);
+    return cp;
+}
+
+double H_NO2(double T) {
+    double h = 46.045 * (T - T0);
+    h = h + 4322.0 * (std::pow(T, 0.5) - std::pow(T0, 0.5));
+    h = h - 4.0 * 363.66 * std::pow(100.0, 0.75) * (std::pow(T, 0.25) - std::pow(T0, 0.25));
+    h = h - 2325500.0 * (std::pow(T, -1.0) - std::pow(T0, -1.0));
+    return h;
+}
+
+double S_NO2(double T) {
+    double s = 46.045 * std::log(T / T0);
+    s = s - 4322.0 * (std::pow(T, -0.5) - std::pow(T0, -0.5));
+    s = s + (4.0 / 3.0) * 363.66 * std::pow(100.0, 0.75) * (std::pow(T, -0.75) - std::pow(T0, -0.75));
+    s = s - 1162750.0 * (std::pow(T, -2.0) - std::pow(T0, -2.0));
+    return s;
+}

@@ -13,7 +13,11 @@
 inline constexpr double T0 = 298.15;
 
 // Tabulated polynomials in t = T/1000 (Tabulated.cpp). Species numbers:
-// 1 N2, 2 N2atm, 3 O2, 4 CO2, 5 H2O, 6 CO, 7 H2.
+// 1 N2, 2 N2atm, 3 O2, 4 CO2, 5 H2O, 6 CO, 7 H2. Another number gives a quiet NaN without raising
+// any floating-point flag; the system's own callers never pass one.
+//   CpTab  c(-1)/t + c(0) + c(1)·t + ... + c(7)·t^7                                [kJ/(kmol·K)]
+//   HTab   (a(ln)·ln t + (start + a(1)·t + ... + a(8)·t^8)) - reference             [kJ/kmol]
+//   STab   (b(ln)·ln t + (start + b(-1)/t + b(0) + ... + b(7)·t^7)) - reference     [kJ/(kmol·K)]
 double CpTab(int species, double T);
 double HTab(int species, double T);
 double STab(int species, double T);
