@@ -51,7 +51,7 @@ template <std::size_t N> void expectOutcomes(const Case (&cases)[N]) {
 // At T = 0 the heat capacity divides c(-1) by t = 0: 0/0 where c(-1) is 0, a division by zero for H2O
 // and H2; the enthalpy and entropy take ln 0 (and the entropy 1/0). Below zero the heat capacity is a
 // value of its polynomial; the enthalpy and entropy take the logarithm of a negative number.
-TEST(Fault, TabulatedPolynomials) {
+TEST(NonPositiveTemperature, TabulatedPolynomials) {
     const Case cases[] = {
         {"Cp_N2", Cp_N2, kInvalid, kValue},         {"H_N2", H_N2, kDivByZero, kInvalid},
         {"S_N2", S_N2, kDivByZero, kInvalid},       {"Cp_N2atm", Cp_N2atm, kInvalid, kValue},
@@ -70,7 +70,7 @@ TEST(Fault, TabulatedPolynomials) {
 
 // Every power-law function fails for T <= 0: at 0 it takes ln 0 or raises 0 to a negative power, below
 // 0 it takes the logarithm or a fractional power of a negative number.
-TEST(Fault, PowerLaws) {
+TEST(NonPositiveTemperature, PowerLaws) {
     const Case cases[] = {
         {"Cp_CH4", Cp_CH4, kDivByZero, kInvalid}, {"H_CH4", H_CH4, kDivByZero, kInvalid},
         {"S_CH4", S_CH4, kDivByZero, kInvalid},   {"Cp_C2H4", Cp_C2H4, kDivByZero, kInvalid},
@@ -84,7 +84,7 @@ TEST(Fault, PowerLaws) {
 
 // The cubic heat capacities and enthalpies are polynomials, defined for every T; the entropies take
 // ln T: ln 0 is a division by zero, the logarithm of a negative number invalid.
-TEST(Fault, CubicPolynomials) {
+TEST(NonPositiveTemperature, CubicPolynomials) {
     const Case cases[] = {
         {"Cp_C2H6", Cp_C2H6, kValue, kValue},     {"H_C2H6", H_C2H6, kValue, kValue},
         {"S_C2H6", S_C2H6, kDivByZero, kInvalid}, {"Cp_H2S", Cp_H2S, kValue, kValue},
@@ -98,7 +98,7 @@ TEST(Fault, CubicPolynomials) {
 
 // C2H2's heat capacity and enthalpy are polynomials; SO2's divide by T·T and by T, so they fail at 0
 // only; both entropies take ln(T/T0).
-TEST(Fault, AcetyleneAndSulphurDioxide) {
+TEST(NonPositiveTemperature, AcetyleneAndSulphurDioxide) {
     const Case cases[] = {
         {"Cp_C2H2", Cp_C2H2, kValue, kValue},     {"H_C2H2", H_C2H2, kValue, kValue},
         {"S_C2H2", S_C2H2, kDivByZero, kInvalid}, {"Cp_SO2", Cp_SO2, kDivByZero, kValue},
