@@ -1,0 +1,146 @@
+#include "gasprops/Commands.h"
+
+#include "gasprops/Inputs.h"
+#include "gasprops/Text.h"
+#include "runtime/NumberText.h"
+
+namespace gasprops {
+
+namespace {
+
+constexpr std::string_view kProgram = "gasprops: ";
+
+void warnAbout(Diagnostics& diagnostics, const TComposition& c, double sum, double T) {
+    for (const auto& warning : stateWarnings(c, sum, T))
+        diagnostics.warn(warning);
+}
+
+} // namespace
+
+void Diagnostics::warn(const std::string& text) {
+    if (shown_.insert(text).second)
+        err_ << kProgram << "warning: " << text << '\n';
+}
+
+void Diagnostics::error(std::string_view context, std::string_view message) {
+    err_ << kProgram;
+    if (!context.empty())
+        err_ << context << ": ";
+    err_ << message << '\n';
+}
+
+void Diagnostics::usage(std::string_view message) {
+    err_ << kProgram << message << "\nRun with --help for more information.\n";
+}
+
+int runState(std::string_view mix, std::string_view T, std::string_view p, const TOutputOptions& options,
+             std::ostream& out, std::ostream& err) {
+    Diagnostics diagnostics(err);
+    try {
+        // The window's order: the fractions, their sum and the molar mass, then T and p.
+        const TComposition c = parseMix(mix);
+        const TMixSummary summary = summarise(c);
+        const double temperature = runtime::parseNumber(T, kSeparator);
+        const double pressure = runtime::parseNumber(p, kSeparator);
+        const TStateValues values = evaluate(c, summary, temperature, pressure, options.breakdown);
+        warnAbout(diagnostics, c, summary.sum, temperature);
+        writeState(out, values, options);
+        return kExitSuccess;
+    } catch (const UsageError& e) {
+        diagnostics.usage(e.what());
+        return kExitUsage;
+    } catch (const std::runtime_error& e) {
+        diagnostics.error("", e.what());
+        return kExitFailed;
+    }
+}
+
+int runTable(std::string_view mix, std::string_view T, std::string_view p, const TOutputOptions& options,
+             std::ostream& out, std::ostream& err) {
+    Diagnostics diagnostics(err);
+    TComposition c;
+    std::vector<double> temperatures;
+    std::vector<double> pressures;
+    TMixSummary summary;
+    try {
+        c = parseMix(mix);
+        temperatures = parseRange(T, "-T");
+        pressures = parseRange(p, "-p");
+        if (temperatures.size() > kMaxRangeValues / pressures.size())
+            throw UsageError("-T and -p give more than " + std::to_string(kMaxRangeValues) + " states");
+        summary = summarise(c);
+    } catch (const UsageError& e) {
+        diagnostics.usage(e.what());
+        return kExitUsage;
+    } catch (const std::runtime_error& e) {
+        diagnostics.error("", e.what());
+        return kExitFailed;
+    }
+
+    RowWriter writer(out, options, {}, true);
+    int status = kExitSuccess;
+    for (const double pressure : pressures) {
+        for (const double temperature : temperatures) {
+            try {
+                writer.row({}, evaluate(c, summary, temperature, pressure, options.breakdown));
+                warnAbout(diagnostics, c, summary.sum, temperature);
+            } catch (const std::runtime_error& e) {
+                TStateValues known{};
+                known.props.T = temperature;
+                known.props.p = pressure;
+                writer.failedRow({}, known, e.what());
+                diagnostics.error("T = " + shortestText(temperature) + " K, p = " + shortestText(pressure) +
+                                      " kPa",
+                                  e.what());
+                status = kExitFailed;
+            }
+        }
+    }
+    writer.finish();
+    return status;
+}
+
+int runBatch(std::istream& in, const TOutputOptions& options, std::ostream& out, std::ostream& err) {
+    Diagnostics diagnostics(err);
+    CsvReader reader(in);
+    std::vector<std::string> header;
+    TBatchLayout layout;
+    try {
+        if (!reader.next(header))
+            throw InputError("no header row: the input is empty");
+        layout = parseBatchHeader(header);
+    } catch (const InputError& e) {
+        diagnostics.error("line 1", e.what());
+        return kExitFailed;
+    }
+
+    RowWriter writer(out, options, header, false);
+    int status = kExitSuccess;
+    std::vector<std::string> fields;
+    while (reader.next(fields)) {
+        writer.setLine(reader.line());
+        try {
+            if (fields.size() != header.size())
+                throw InputError("the row has " + std::to_string(fields.size()) + " fields, the header " +
+                                 std::to_string(header.size()));
+            // The window's order: the fractions (here left to right), their sum and the molar
+            // mass, then T and p.
+            TComposition c{};
+            for (std::size_t i = 0; i < layout.speciesColumn.size(); ++i)
+                c[layout.speciesIndex[i]] = runtime::parseNumber(fields[layout.speciesColumn[i]], kSeparator);
+            const TMixSummary summary = summarise(c);
+            const double temperature = runtime::parseNumber(fields[layout.tColumn], kSeparator);
+            const double pressure = runtime::parseNumber(fields[layout.pColumn], kSeparator);
+            writer.row(fields, evaluate(c, summary, temperature, pressure, options.breakdown));
+            warnAbout(diagnostics, c, summary.sum, temperature);
+        } catch (const std::runtime_error& e) {
+            writer.failedRow(fields, TStateValues{}, e.what());
+            diagnostics.error("line " + std::to_string(reader.line()), e.what());
+            status = kExitFailed;
+        }
+    }
+    writer.finish();
+    return status;
+}
+
+} // namespace gasprops

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "gasprops/Output.h"
+
+#include <istream>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+
+// The three commands of gasprops, on streams, so that they run the same inside a test as from the
+// command line. Each writes its results to `out`, its warnings and errors to `err` (each line
+// beginning "gasprops: "), and returns the exit status.
+
+namespace gasprops {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailed = 1; // a state, a row or the input failed
+inline constexpr int kExitUsage = 2;  // the command line cannot be understood
+
+// Warnings and errors on standard error; each distinct warning is shown once.
+class Diagnostics {
+public:
+    explicit Diagnostics(std::ostream& err) : err_(err) {}
+    void warn(const std::string& text);
+    void error(std::string_view context, std::string_view message);
+    // A usage error, with the pointer to --help.
+    void usage(std::string_view message);
+
+private:
+    std::ostream& err_;
+    std::set<std::string> shown_;
+};
+
+// gasprops state: one state, a quantity per line.
+int runState(std::string_view mix, std::string_view T, std::string_view p, const TOutputOptions& options,
+             std::ostream& out, std::ostream& err);
+
+// gasprops table: a row per state, for each pressure of `p` the temperatures of `T` (each a value
+// or START:STOP:STEP).
+int runTable(std::string_view mix, std::string_view T, std::string_view p, const TOutputOptions& options,
+             std::ostream& out, std::ostream& err);
+
+// gasprops batch: a row per record of a CSV input whose header names species, T and p; every
+// record written back with its quantities, a failed one with its message.
+int runBatch(std::istream& in, const TOutputOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace gasprops

@@ -1,0 +1,189 @@
+#include "gasprops/Inputs.h"
+
+#include "runtime/NumberText.h"
+
+#include <cmath>
+
+namespace gasprops {
+
+namespace {
+
+// Blanks are spaces only, as in the calculator's number rule.
+std::string_view trimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::vector<std::string_view> split(std::string_view text, char delimiter) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const auto end = text.find(delimiter, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+std::optional<std::size_t> speciesIndex(std::string_view name) {
+    for (std::size_t i = 0; i < kSpeciesCount; ++i)
+        if (kCatalogue[i].name == name)
+            return i;
+    return std::nullopt;
+}
+
+std::string speciesList() {
+    std::string list;
+    for (const auto& species : kCatalogue)
+        list += (list.empty() ? "" : ", ") + std::string(species.name);
+    return list;
+}
+
+TComposition parseMix(std::string_view text) {
+    if (text == "air")
+        text = kAir;
+    struct Pair {
+        std::size_t index;
+        std::string_view fraction;
+    };
+    std::vector<Pair> pairs;
+    std::array<bool, kSpeciesCount> named{};
+    for (const auto item : split(text, ',')) {
+        const auto equals = item.find('=');
+        const auto name = trimBlanks(item.substr(0, equals));
+        if (equals == std::string_view::npos || name.empty())
+            throw UsageError("malformed pair " + quoted(item) + " in --mix (expected SPECIES=FRACTION)");
+        const auto index = speciesIndex(name);
+        if (!index)
+            throw UsageError("unknown species " + quoted(name) + " in --mix (the species are " +
+                             speciesList() + ")");
+        if (named[*index])
+            throw UsageError("species " + quoted(name) + " given twice in --mix");
+        named[*index] = true;
+        pairs.push_back({*index, item.substr(equals + 1)});
+    }
+    TComposition c{};
+    for (const auto& pair : pairs)
+        c[pair.index] = runtime::parseNumber(pair.fraction, kSeparator);
+    return c;
+}
+
+std::vector<double> parseRange(std::string_view text, std::string_view option) {
+    const auto parts = split(text, ':');
+    if (parts.size() != 1 && parts.size() != 3)
+        throw UsageError("malformed range " + quoted(text) + " for " + std::string(option) +
+                         " (expected VALUE or START:STOP:STEP)");
+    const double start = runtime::parseNumber(parts[0], kSeparator);
+    if (parts.size() == 1)
+        return {start};
+    const double stop = runtime::parseNumber(parts[1], kSeparator);
+    const double step = runtime::parseNumber(parts[2], kSeparator);
+    if (!(step > 0) || !(start <= stop))
+        throw UsageError("range " + quoted(text) + " for " + std::string(option) +
+                         " needs START <= STOP and STEP > 0");
+    // A count a hair below a whole number is the whole number: 0:1:0.1 has 11 values.
+    const double steps = std::floor((stop - start) / step + 1e-9);
+    if (!(steps < static_cast<double>(kMaxRangeValues)))
+        throw UsageError("range " + quoted(text) + " for " + std::string(option) + " gives more than " +
+                         std::to_string(kMaxRangeValues) + " values");
+    const auto count = static_cast<std::size_t>(steps) + 1;
+    std::vector<double> values;
+    values.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        values.push_back(start + static_cast<double>(i) * step);
+    // The last value is STOP as typed when the steps meet it to within rounding.
+    if (std::fabs(values.back() - stop) <= 1e-9 * step)
+        values.back() = stop;
+    return values;
+}
+
+bool CsvReader::next(std::vector<std::string>& fields) {
+    fields.clear();
+    std::string line;
+    // Skip blank lines; a record begins on the first line with any text.
+    do {
+        if (!std::getline(in_, line))
+            return false;
+        ++lineCount_;
+        if (lineCount_ == 1 && line.starts_with("\xEF\xBB\xBF"))
+            line.erase(0, 3);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+    } while (line.empty());
+    recordLine_ = lineCount_;
+
+    std::string field;
+    bool inQuotes = false;
+    for (;;) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char ch = line[i];
+            if (inQuotes) {
+                if (ch != '"')
+                    field += ch;
+                else if (i + 1 < line.size() && line[i + 1] == '"')
+                    field += line[++i];
+                else
+                    inQuotes = false;
+            } else if (ch == '"') {
+                inQuotes = true;
+            } else if (ch == ',') {
+                fields.push_back(std::move(field));
+                field.clear();
+            } else {
+                field += ch;
+            }
+        }
+        // A quoted field goes on over the line break; an unclosed quote at the end of the input
+        // ends the field there.
+        if (!inQuotes || !std::getline(in_, line))
+            break;
+        ++lineCount_;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        field += '\n';
+    }
+    fields.push_back(std::move(field));
+    return true;
+}
+
+TBatchLayout parseBatchHeader(const std::vector<std::string>& header) {
+    TBatchLayout layout;
+    bool haveT = false;
+    bool haveP = false;
+    std::array<bool, kSpeciesCount> named{};
+    const auto claim = [](bool& seen, std::string_view name) {
+        if (seen)
+            throw InputError("column " + quoted(name) + " appears twice");
+        seen = true;
+    };
+    for (std::size_t column = 0; column < header.size(); ++column) {
+        const auto name = trimBlanks(header[column]);
+        if (name == "T") {
+            claim(haveT, name);
+            layout.tColumn = column;
+        } else if (name == "p") {
+            claim(haveP, name);
+            layout.pColumn = column;
+        } else if (const auto index = speciesIndex(name)) {
+            claim(named[*index], name);
+            layout.speciesColumn.push_back(column);
+            layout.speciesIndex.push_back(*index);
+        } else {
+            throw InputError("unknown column " + quoted(name) + " (expected species names, T and p)");
+        }
+    }
+    if (!haveT)
+        throw InputError("no column 'T' in the header");
+    if (!haveP)
+        throw InputError("no column 'p' in the header");
+    return layout;
+}
+
+} // namespace gasprops

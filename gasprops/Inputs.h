@@ -1,0 +1,87 @@
+#pragma once
+
+#include "gasprops/Text.h"
+#include "mixture/TgmistE.h"
+
+#include <cstddef>
+#include <istream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What gasprops reads: a composition from "SPECIES=FRACTION,...", a value or a range of values,
+// and the records of a CSV file. Numbers follow the calculator's rules with a point as the
+// decimal separator (runtime::parseNumber): a text it rejects ends with runtime::ConvertError or
+// runtime::FloatError, the calculator's own errors.
+
+namespace gasprops {
+
+// A command line that cannot be understood (a malformed pair, an unknown or repeated species, a
+// malformed range): exit status 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A data file that cannot be read as a batch (no header, an unknown or repeated column): the
+// batch fails as a whole.
+class InputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Composition index of a species formula as the window writes it ("N2atm", "CO2", ...).
+std::optional<std::size_t> speciesIndex(std::string_view name);
+
+// "N2atm, O2, CO2, ..." in the composition order, for messages.
+std::string speciesList();
+
+// The window's opening composition, which --mix air stands for.
+inline constexpr std::string_view kAir = "N2atm=0.7901,O2=0.2099";
+
+// A composition from "SPECIES=FRACTION,SPECIES=FRACTION,..." or "air". Blanks around a name are
+// ignored; a fraction is read by the number rules (blanks around it accepted). Species not named
+// are 0. The whole text is checked for its pairs and names first (UsageError naming the pair or
+// the species), then each fraction is read in the order written.
+TComposition parseMix(std::string_view text);
+
+// The values of "VALUE" or "START:STOP:STEP" (START <= STOP, STEP > 0): START + i·STEP up to STOP,
+// with STOP itself when it is met to within rounding. `option` names the option in messages.
+std::vector<double> parseRange(std::string_view text, std::string_view option);
+
+// At most this many values in one range, so a typing slip cannot flood a terminal.
+inline constexpr std::size_t kMaxRangeValues = 1000000;
+
+// Records of a CSV file: fields separated by commas, a field in double quotes may hold commas,
+// line breaks and doubled quotes. CR LF line ends and a UTF-8 byte-order mark at the start are
+// accepted; blank lines are skipped.
+class CsvReader {
+public:
+    explicit CsvReader(std::istream& in) : in_(in) {}
+    // The next record's fields into `fields`; false at the end of the input.
+    bool next(std::vector<std::string>& fields);
+    // Line number (from 1) on which the last record began.
+    std::size_t line() const { return recordLine_; }
+
+private:
+    std::istream& in_;
+    std::string text_;
+    std::size_t lineCount_ = 0;
+    std::size_t recordLine_ = 0;
+};
+
+// The columns of a batch file named in its header row.
+struct TBatchLayout {
+    std::vector<std::size_t> speciesColumn; // column of each species named, in column order
+    std::vector<std::size_t> speciesIndex;  // its composition index
+    std::size_t tColumn = 0;
+    std::size_t pColumn = 0;
+};
+
+// Reads a header row: each field a species name, T or p (blanks around a name ignored), each at
+// most once, T and p present. InputError naming the field otherwise.
+TBatchLayout parseBatchHeader(const std::vector<std::string>& header);
+
+} // namespace gasprops

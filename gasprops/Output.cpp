@@ -1,0 +1,321 @@
+#include "gasprops/Output.h"
+
+#include "gasprops/Text.h"
+#include "mixture/ShownQuantities.h"
+#include "runtime/NumberText.h"
+
+#include <algorithm>
+
+namespace gasprops {
+
+namespace {
+
+const TShownQuantity& shownQuantity(double TPropertySet::*value) {
+    return *std::find_if(kShownQuantities.begin(), kShownQuantities.end(),
+                         [value](const TShownQuantity& q) { return q.value == value; });
+}
+
+// A part of an exergy is written as the exergy it is part of.
+TColumn partColumn(std::string_view key, double TPropertySet::*whole, double TExergyParts::*part) {
+    const TShownQuantity& q = shownQuantity(whole);
+    return {.key = key, .unit = q.unit, .width = q.width, .decimals = q.decimals, .part = part};
+}
+
+void appendPadded(std::string& out, std::string_view text, std::size_t width) {
+    if (text.size() < width)
+        out.append(width - text.size(), ' ');
+    out += text;
+}
+
+void appendJsonKey(std::string& out, std::string_view key) {
+    appendJsonString(out, key);
+    out += ": ";
+}
+
+// The value as json writes it: a number, or with the window's digits the text as a string, so
+// that "1.40" stays "1.40".
+void appendJsonValue(std::string& out, const TColumn& column, double value, Digits digits) {
+    if (digits == Digits::Shortest) {
+        appendValue(out, column, value, digits);
+        return;
+    }
+    std::string text;
+    appendValue(text, column, value, digits);
+    appendJsonString(out, text);
+}
+
+} // namespace
+
+double TColumn::of(const TStateValues& values) const {
+    if (summary)
+        return values.summary.*summary;
+    if (shown)
+        return values.props.*shown;
+    return values.parts.*part;
+}
+
+bool TColumn::isState() const { return shown == &TPropertySet::T || shown == &TPropertySet::p; }
+
+std::vector<TColumn> outputColumns(bool withState, bool breakdown) {
+    std::vector<TColumn> columns = {
+        {.key = "sum",
+         .unit = "",
+         .width = kSummaryWidth,
+         .decimals = kSummaryDecimals,
+         .summary = &TMixSummary::sum},
+        {.key = "M",
+         .unit = "kg/kmol",
+         .width = kSummaryWidth,
+         .decimals = kSummaryDecimals,
+         .summary = &TMixSummary::molarMass},
+    };
+    for (const TShownQuantity& q : kShownQuantities) {
+        TColumn column{
+            .key = q.key, .unit = q.unit, .width = q.width, .decimals = q.decimals, .shown = q.value};
+        if (withState || !column.isState())
+            columns.push_back(column);
+    }
+    if (breakdown) {
+        columns.push_back(
+            partColumn("ex_chem_species", &TPropertySet::chemicalExergy, &TExergyParts::species));
+        columns.push_back(partColumn("ex_chem_mixing", &TPropertySet::chemicalExergy, &TExergyParts::mixing));
+        columns.push_back(partColumn("ex_flow_thermal", &TPropertySet::flowExergy, &TExergyParts::thermal));
+        columns.push_back(partColumn("ex_flow_mech", &TPropertySet::flowExergy, &TExergyParts::mechanical));
+    }
+    return columns;
+}
+
+std::string windowText(const TColumn& column, double value) {
+    return runtime::formatFixed(value, column.width, column.decimals, kSeparator);
+}
+
+void appendValue(std::string& out, const TColumn& column, double value, Digits digits) {
+    if (digits == Digits::Shortest) {
+        appendShortest(out, value);
+        return;
+    }
+    const std::string text = windowText(column, value);
+    out.append(text, text.find_first_not_of(' '));
+}
+
+void writeState(std::ostream& out, const TStateValues& values, const TOutputOptions& options) {
+    const auto columns = outputColumns(true, options.breakdown);
+    std::string text;
+    switch (options.format) {
+    case Format::Table: {
+        std::size_t keyWidth = 0;
+        std::size_t valueWidth = 0;
+        for (const TColumn& column : columns) {
+            keyWidth = std::max(keyWidth, column.key.size());
+            valueWidth = std::max(valueWidth, static_cast<std::size_t>(column.width));
+        }
+        for (const TColumn& column : columns) {
+            text += column.key;
+            text.append(keyWidth - column.key.size() + 1, ' ');
+            appendPadded(text, windowText(column, column.of(values)), valueWidth);
+            if (!column.unit.empty())
+                (text += ' ') += column.unit;
+            text += '\n';
+        }
+        break;
+    }
+    case Format::Csv:
+        text = "quantity,value,unit\n";
+        for (const TColumn& column : columns) {
+            (text += column.key) += ',';
+            appendValue(text, column, column.of(values), options.digits);
+            ((text += ',') += column.unit) += '\n';
+        }
+        break;
+    case Format::Json:
+        text = "{";
+        for (const TColumn& column : columns) {
+            text += &column == &columns.front() ? "\n  " : ",\n  ";
+            appendJsonKey(text, column.key);
+            appendJsonValue(text, column, column.of(values), options.digits);
+        }
+        text += "\n}\n";
+        break;
+    }
+    out << text;
+}
+
+RowWriter::RowWriter(std::ostream& out, const TOutputOptions& options, std::vector<std::string> inputNames,
+                     bool withState)
+    : out_(out), options_(options), inputNames_(std::move(inputNames)),
+      columns_(outputColumns(withState, options.breakdown)) {
+    switch (options_.format) {
+    case Format::Table: {
+        // An input column is as wide as its name, at least 10; a quantity's as its window field,
+        // its key or its unit, whichever is widest.
+        for (const auto& name : inputNames_)
+            widths_.push_back(std::max<std::size_t>(name.size(), 10));
+        for (const TColumn& column : columns_)
+            widths_.push_back(
+                std::max({static_cast<std::size_t>(column.width), column.key.size(), column.unit.size()}));
+        std::string units;
+        for (std::size_t i = 0; i < widths_.size(); ++i) {
+            const bool input = i < inputNames_.size();
+            const std::string_view key =
+                input ? std::string_view(inputNames_[i]) : columns_[i - inputNames_.size()].key;
+            const std::string_view unit = input ? std::string_view() : columns_[i - inputNames_.size()].unit;
+            if (i > 0) {
+                text_ += ' ';
+                units += ' ';
+            }
+            appendPadded(text_, key, widths_[i]);
+            appendPadded(units, unit, widths_[i]);
+        }
+        units.erase(units.find_last_not_of(' ') + 1);
+        (text_ += '\n') += units;
+        text_ += '\n';
+        break;
+    }
+    case Format::Csv:
+        for (const auto& name : inputNames_) {
+            appendCsvField(text_, name);
+            text_ += ',';
+        }
+        for (const TColumn& column : columns_)
+            (text_ += column.key) += ',';
+        text_ += "error\n";
+        break;
+    case Format::Json:
+        text_ = "[";
+        break;
+    }
+    out_ << text_;
+}
+
+void RowWriter::begin(const std::vector<std::string>& inputs) {
+    text_.clear();
+    const auto input = [&inputs](std::size_t i) {
+        return i < inputs.size() ? std::string_view(inputs[i]) : "";
+    };
+    switch (options_.format) {
+    case Format::Table:
+        for (std::size_t i = 0; i < inputNames_.size(); ++i) {
+            if (i > 0)
+                text_ += ' ';
+            appendPadded(text_, input(i), widths_[i]);
+        }
+        break;
+    case Format::Csv:
+        for (std::size_t i = 0; i < inputNames_.size(); ++i) {
+            appendCsvField(text_, input(i));
+            text_ += ',';
+        }
+        break;
+    case Format::Json:
+        text_ += rows_ == 0 ? "\n  {" : ",\n  {";
+        if (line_ != 0) {
+            appendJsonKey(text_, "line");
+            text_ += std::to_string(line_);
+            text_ += ", ";
+        }
+        if (!inputNames_.empty()) {
+            appendJsonKey(text_, "input");
+            text_ += '{';
+            for (std::size_t i = 0; i < inputNames_.size(); ++i) {
+                if (i > 0)
+                    text_ += ", ";
+                appendJsonKey(text_, inputNames_[i]);
+                appendJsonString(text_, input(i));
+            }
+            text_ += "}, ";
+        }
+        break;
+    }
+}
+
+void RowWriter::end() {
+    if (options_.format == Format::Json)
+        text_ += '}';
+    else
+        text_ += '\n';
+    out_ << text_;
+    ++rows_;
+}
+
+void RowWriter::row(const std::vector<std::string>& inputs, const TStateValues& values) {
+    begin(inputs);
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const TColumn& column = columns_[i];
+        const double value = column.of(values);
+        switch (options_.format) {
+        case Format::Table:
+            if (i > 0 || !inputNames_.empty())
+                text_ += ' ';
+            appendPadded(text_, windowText(column, value), widths_[inputNames_.size() + i]);
+            break;
+        case Format::Csv:
+            appendValue(text_, column, value, options_.digits);
+            text_ += ',';
+            break;
+        case Format::Json:
+            if (i > 0)
+                text_ += ", ";
+            appendJsonKey(text_, column.key);
+            appendJsonValue(text_, column, value, options_.digits);
+            break;
+        }
+    }
+    end();
+}
+
+void RowWriter::failedRow(const std::vector<std::string>& inputs, const TStateValues& known,
+                          std::string_view error) {
+    begin(inputs);
+    // The table shows the message right after the last column it can fill.
+    std::size_t shownColumns = 0;
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].isState())
+            shownColumns = i + 1;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const TColumn& column = columns_[i];
+        const bool isKnown = column.isState();
+        switch (options_.format) {
+        case Format::Table:
+            if (i >= shownColumns)
+                break;
+            if (i > 0 || !inputNames_.empty())
+                text_ += ' ';
+            appendPadded(text_, isKnown ? windowText(column, column.of(known)) : "",
+                         widths_[inputNames_.size() + i]);
+            break;
+        case Format::Csv:
+            if (isKnown)
+                appendValue(text_, column, column.of(known), options_.digits);
+            text_ += ',';
+            break;
+        case Format::Json:
+            if (!isKnown)
+                break;
+            appendJsonKey(text_, column.key);
+            appendJsonValue(text_, column, column.of(known), options_.digits);
+            text_ += ", ";
+            break;
+        }
+    }
+    switch (options_.format) {
+    case Format::Table:
+        (text_ += "  ") += error;
+        break;
+    case Format::Csv:
+        appendCsvField(text_, error);
+        break;
+    case Format::Json:
+        appendJsonKey(text_, "error");
+        appendJsonString(text_, error);
+        break;
+    }
+    end();
+}
+
+void RowWriter::finish() {
+    if (options_.format == Format::Json)
+        out_ << (rows_ == 0 ? "]\n" : "\n]\n");
+    out_.flush();
+}
+
+} // namespace gasprops

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "gasprops/State.h"
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How gasprops writes its results. Every quantity is named by its key and written either with the
+// window's own format (runtime::formatFixed with the width and decimals of kShownQuantities) or as
+// the shortest text that reads back to the same double.
+
+namespace gasprops {
+
+enum class Format { Table, Csv, Json };
+enum class Digits { Shortest, Window };
+
+struct TOutputOptions {
+    Format format = Format::Table;
+    Digits digits = Digits::Shortest; // csv and json only: the table format always uses the window's
+    bool breakdown = false;
+};
+
+// One quantity gasprops writes: its key, its unit, the window's format, and where its value is
+// held (exactly one of the three members).
+struct TColumn {
+    std::string_view key;
+    std::string_view unit;
+    int width;
+    int decimals;
+    double TMixSummary::*summary = nullptr;
+    double TPropertySet::*shown = nullptr;
+    double TExergyParts::*part = nullptr;
+
+    double of(const TStateValues& values) const;
+    bool isState() const; // T or p, known even when the state fails
+};
+
+// The quantities of a state: the sum of the fractions and the molar mass, the window's 14 fields
+// from T to k, then with `breakdown` the four exergy parts. Without `withState`, T and p are left
+// out (a batch row carries them already).
+std::vector<TColumn> outputColumns(bool withState, bool breakdown);
+
+// The window's text of a value: formatFixed with the column's width and decimals, padding included.
+std::string windowText(const TColumn& column, double value);
+
+// A value as csv and json write it: the shortest text, or with Digits::Window the window's text
+// without its padding.
+void appendValue(std::string& out, const TColumn& column, double value, Digits digits);
+
+// One state, a quantity per line: "key  value unit" (table: each value as the window writes it,
+// right-aligned), "quantity,value,unit" (csv) or one JSON object of keys and values.
+void writeState(std::ostream& out, const TStateValues& values, const TOutputOptions& options);
+
+// States as rows: the input fields a row came with (a batch's, named by `inputNames`), the
+// quantities, and an error column that carries the message of a failed state. A table has a line
+// of keys and a line of units; csv a header row; json an array of objects.
+class RowWriter {
+public:
+    RowWriter(std::ostream& out, const TOutputOptions& options, std::vector<std::string> inputNames,
+              bool withState);
+    RowWriter(const RowWriter&) = delete;
+    RowWriter& operator=(const RowWriter&) = delete;
+
+    // A computed state.
+    void row(const std::vector<std::string>& inputs, const TStateValues& values);
+    // A failed state: the inputs (and T and p, when the row shows them) with the error message.
+    void failedRow(const std::vector<std::string>& inputs, const TStateValues& known, std::string_view error);
+    // Ends the output (closes the json array).
+    void finish();
+
+    // The line a batch row began on, written in json rows.
+    void setLine(std::size_t line) { line_ = line; }
+
+private:
+    void begin(const std::vector<std::string>& inputs);
+    void end();
+
+    std::ostream& out_;
+    TOutputOptions options_;
+    std::vector<std::string> inputNames_;
+    std::vector<TColumn> columns_;
+    std::vector<std::size_t> widths_; // table: of the inputs, then of the columns
+    std::string text_;                // the row being written
+    std::size_t rows_ = 0;
+    std::size_t line_ = 0;
+};
+
+} // namespace gasprops

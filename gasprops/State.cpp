@@ -1,0 +1,81 @@
+#include "gasprops/State.h"
+
+#include "gases/TgasesE.h"
+#include "gasprops/Text.h"
+#include "gasprops/ValidityLimits.h"
+#include "runtime/FloatFaults.h"
+
+#include <cmath>
+
+namespace gasprops {
+
+namespace {
+
+// A value that is not finite has raised a fault flag on its way; this names it should the flag
+// have been missed, so no NaN or infinity is ever written.
+void requireFinite(double value) {
+    if (std::isnan(value))
+        throw runtime::FloatError(runtime::FloatFault::InvalidOperation);
+    if (std::isinf(value))
+        throw runtime::FloatError(runtime::FloatFault::Overflow);
+}
+
+} // namespace
+
+TMixSummary summarise(const TComposition& c) {
+    runtime::clearFloatFaults();
+    TMixSummary summary{};
+    summary.sum = runtime::checked(FractionSum(c));
+    summary.molarMass = runtime::checked(MixMolarMass(c));
+    requireFinite(summary.sum);
+    requireFinite(summary.molarMass);
+    return summary;
+}
+
+TExergyParts exergyParts(const TComposition& c, double T, double p) {
+    runtime::clearFloatFaults();
+    TExergyParts parts{};
+    parts.species = MixSpeciesExergy(c);
+    parts.mixing = MixMixingExergy(c);
+    // At p0 the pressure term of the entropy is zero, so the flow exergy there is the thermal
+    // part; the entropy lost between p0 and p, times T0, is the mechanical part.
+    parts.thermal = MixFlowExergy(c, T, p0);
+    const double lostEntropy = runtime::checked(MixEntropy(c, T, p0) - MixEntropy(c, T, p));
+    parts.mechanical = runtime::checked(T0 * lostEntropy);
+    return parts;
+}
+
+TStateValues evaluate(const TComposition& c, const TMixSummary& summary, double T, double p, bool breakdown) {
+    runtime::clearFloatFaults();
+    TStateValues values{};
+    values.summary = summary;
+    values.props = MixProperties(c, T, p);
+    if (breakdown)
+        values.parts = exergyParts(c, T, p);
+    const TPropertySet& r = values.props;
+    for (const double value : {r.T, r.p, r.cp, r.cv, r.k, r.h, r.hf, r.totalEnthalpy, r.s, r.flowExergy,
+                               r.chemicalExergy, r.totalExergy, r.v, r.u})
+        requireFinite(value);
+    const TExergyParts& e = values.parts;
+    for (const double value : {e.species, e.mixing, e.thermal, e.mechanical})
+        requireFinite(value);
+    return values;
+}
+
+std::vector<std::string> stateWarnings(const TComposition& c, double sum, double T) {
+    std::vector<std::string> warnings;
+    if (!(std::fabs(sum - 1) <= kSumTolerance))
+        warnings.push_back("the fractions sum to " + shortestText(sum) + ", not 1; they are used as typed");
+    if (T < kCorrelationLow || T > kCorrelationHigh)
+        warnings.push_back("T = " + shortestText(T) + " K lies outside " + shortestText(kCorrelationLow) +
+                           " K to " + shortestText(kCorrelationHigh) +
+                           " K, the range the correlations were made for");
+    for (std::size_t i = 0; i < kSpeciesCount; ++i)
+        if (c[i] != 0 && T > kCpValidityLimit[i])
+            warnings.push_back(std::string(kCatalogue[i].name) + " is evaluated above " +
+                               shortestText(kCpValidityLimit[i]) +
+                               " K, where its cp leaves 5 % of the NASA 9-coefficient reference");
+    return warnings;
+}
+
+} // namespace gasprops

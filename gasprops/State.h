@@ -1,0 +1,54 @@
+#pragma once
+
+#include "mixture/TgmistE.h"
+
+#include <string>
+#include <vector>
+
+// One state as gasprops computes it: the calculator's own calculation (the sum of the fractions,
+// the molar mass, then MixProperties), and on request the parts of the two exergies. Every step
+// raises runtime::FloatError on a floating-point fault, with the calculator's message.
+
+namespace gasprops {
+
+// The chemical exergy as its weighted species sum and its mixing term, and the flow exergy as a
+// thermal part (the flow exergy the mixture would have at T and p0) and a mechanical part (what the
+// pressure adds) [kJ/kmol]. Each pair adds up to its total to within rounding.
+struct TExergyParts {
+    double species;    // Σ x·ex
+    double mixing;     // R·T0·Σ x·ln x over x > 0
+    double thermal;    // h − T0·Σ x·S_i(T)
+    double mechanical; // T0·R·ln(p/p0)·Σ x
+};
+
+// The window's first phase: the sum of the fractions and the apparent molar mass [kg/kmol].
+struct TMixSummary {
+    double sum;
+    double molarMass;
+};
+
+// Everything gasprops can write for one state.
+struct TStateValues {
+    TMixSummary summary;
+    TPropertySet props;
+    TExergyParts parts; // zero unless asked for
+};
+
+// Each starts from clear floating-point status flags.
+TMixSummary summarise(const TComposition& c);
+TExergyParts exergyParts(const TComposition& c, double T, double p);
+TStateValues evaluate(const TComposition& c, const TMixSummary& summary, double T, double p, bool breakdown);
+
+// The range the correlations were made for [K]: 250 K to 1500 °C.
+inline constexpr double kCorrelationLow = 250;
+inline constexpr double kCorrelationHigh = 1773.15;
+// A sum of the fractions further from 1 than this draws a warning.
+inline constexpr double kSumTolerance = 1e-6;
+
+// The warnings a computed state draws, none of which changes a result: fractions that do not sum
+// to 1, a temperature outside the correlations' range, and each species with a non-zero fraction
+// evaluated above the temperature where its heat capacity leaves 5 % of the NASA 9-coefficient
+// reference. Each text names what it warns of, so equal texts may be shown once.
+std::vector<std::string> stateWarnings(const TComposition& c, double sum, double T);
+
+} // namespace gasprops
