@@ -40,6 +40,8 @@ TComposition pure(species::Index species) {
 
 double calculatorCp(species::Index species, double T) { return MixCp(pure(species), T); }
 
+double calculatorEnthalpy(species::Index species, double T) { return MixEnthalpy(pure(species), T); }
+
 std::vector<Sample> sampleDeviations(species::Index species, const ReferenceSet& set,
                                      std::span<const double> temperatures) {
     const TComposition c = pure(species);

@@ -42,6 +42,8 @@ struct Sample {
 // The calculator's cp of a pure species, read through the mixture operations with the species
 // alone at fraction 1 (the value a user gets for that gas) [kJ/(kmol·K)].
 double calculatorCp(species::Index species, double T);
+// Its sensible enthalpy h - h(298.15 K), the same way [kJ/kmol].
+double calculatorEnthalpy(species::Index species, double T);
 
 // Deviations of one species from its reference blend in one set, at each temperature.
 std::vector<Sample> sampleDeviations(species::Index species, const ReferenceSet& set,
