@@ -1,0 +1,49 @@
+# Runs the accuracy tool into WORK_DIR and fails when the committed docs/accuracy.md,
+# docs/accuracy-*.svg or gasprops/ValidityLimits.h differ from what it writes now.
+# cmake -DACCURACY=<tool> -DSOURCE_DIR=<repository> -DWORK_DIR=<scratch dir> -P CheckReport.cmake
+cmake_minimum_required(VERSION 3.25)
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+execute_process(
+    COMMAND ${ACCURACY} ${SOURCE_DIR}/data/reference ${WORK_DIR} ${WORK_DIR}/ValidityLimits.h
+    RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "accuracy failed: ${result}")
+endif()
+
+# Pairs of (written now, committed).
+set(pairs ${WORK_DIR}/ValidityLimits.h ${SOURCE_DIR}/gasprops/ValidityLimits.h)
+file(GLOB written RELATIVE ${WORK_DIR} ${WORK_DIR}/accuracy*)
+foreach(name IN LISTS written)
+    list(APPEND pairs ${WORK_DIR}/${name} ${SOURCE_DIR}/docs/${name})
+endforeach()
+
+set(stale "")
+list(LENGTH pairs count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE 0 ${last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET pairs ${i} now)
+    list(GET pairs ${j} committed)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${now} ${committed} RESULT_VARIABLE differs)
+    if(differs)
+        list(APPEND stale ${committed})
+    endif()
+endforeach()
+
+# A committed figure the tool no longer writes.
+file(GLOB committed RELATIVE ${SOURCE_DIR}/docs ${SOURCE_DIR}/docs/accuracy*)
+foreach(name IN LISTS committed)
+    if(NOT name IN_LIST written)
+        list(APPEND stale "${SOURCE_DIR}/docs/${name} (no longer written: delete it)")
+    endif()
+endforeach()
+
+if(stale)
+    list(JOIN stale "\n  " listing)
+    message(FATAL_ERROR "The accuracy report is out of date; these files differ from what tools/accuracy "
+                        "writes now:\n  ${listing}\nRegenerate them with\n"
+                        "  cmake --build <build dir> --target accuracy_report\n"
+                        "and commit the result (compare with the fresh copies in ${WORK_DIR}).")
+endif()
