@@ -1,0 +1,188 @@
+#include "runtime/NumberText.h"
+
+#include "runtime/FloatFaults.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+
+namespace runtime {
+
+namespace {
+
+// A value beyond the double range but within the extended one is an overflow, not a bad text;
+// the extended range is that of the 80-bit format (largest about 1.19e4932).
+static_assert(std::numeric_limits<long double>::max_exponent >= 16384,
+              "long double must reach the 80-bit extended range");
+
+// The "C" locale as an object, so the conversions never follow the process's C locale, which the
+// window toolkit sets from the user's settings.
+class CLocale {
+public:
+    CLocale() : locale_(newlocale(LC_ALL_MASK, "C", locale_t{})) {}
+    ~CLocale() { freelocale(locale_); }
+    CLocale(const CLocale&) = delete;
+    CLocale& operator=(const CLocale&) = delete;
+    locale_t get() const noexcept { return locale_; }
+
+private:
+    locale_t locale_;
+};
+
+locale_t cLocale() {
+    static const CLocale locale;
+    return locale.get();
+}
+
+bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// Keeps the caller's floating-point status flags: the conversions raise inexact, underflow and
+// overflow as they go, none of which is the caller's fault.
+class KeptFloatFlags {
+public:
+    KeptFloatFlags() noexcept { std::fegetexceptflag(&flags_, FE_ALL_EXCEPT); }
+    ~KeptFloatFlags() { std::fesetexceptflag(&flags_, FE_ALL_EXCEPT); }
+    KeptFloatFlags(const KeptFloatFlags&) = delete;
+    KeptFloatFlags& operator=(const KeptFloatFlags&) = delete;
+
+private:
+    std::fexcept_t flags_;
+};
+
+// Rewrites an accepted text as a number in the "C" notation ("-0123.45e-6"); returns false when
+// the text is not accepted.
+bool toCNotation(std::string_view text, std::string_view separator, std::string& c) {
+    std::size_t i = 0;
+    const auto skipDigits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        return text.substr(start, i - start);
+    };
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        c += text[i++];
+    // A leading 0 makes a lone separator read as 0.
+    c += '0';
+    const std::string_view whole = skipDigits();
+    c += whole;
+    const bool hasSeparator = !separator.empty() && text.substr(i).starts_with(separator);
+    if (hasSeparator) {
+        i += separator.size();
+        c += '.';
+        c += skipDigits();
+    }
+    if (whole.empty() && !hasSeparator)
+        return false;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        std::string exponent = "e";
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            exponent += text[i++];
+        const std::string_view digits = skipDigits();
+        // An E without digits is the exponent 0: nothing to add.
+        if (!digits.empty())
+            c += exponent += digits;
+    }
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    return i == text.size();
+}
+
+} // namespace
+
+ConvertError::ConvertError(std::string_view text)
+    : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value") {}
+
+double parseNumber(std::string_view text, std::string_view separator) {
+    std::string c;
+    if (!toCNotation(text, separator, c))
+        throw ConvertError(text);
+    bool overflow = false;
+    double value = 0;
+    {
+        const KeptFloatFlags keep;
+        // strtod rounds correctly, and gives a subnormal or a signed zero below the normal range.
+        value = strtod_l(c.c_str(), nullptr, cLocale());
+        if (std::isinf(value)) {
+            if (std::isinf(strtold_l(c.c_str(), nullptr, cLocale())))
+                throw ConvertError(text);
+            overflow = true;
+        }
+    }
+    if (overflow) {
+        // As a fault of the calculation: no flag is left raised.
+        clearFloatFaults();
+        throw FloatError(FloatFault::Overflow);
+    }
+    return value;
+}
+
+std::string formatFixed(double value, int width, int decimals, std::string_view separator) {
+    decimals = std::max(decimals, 0);
+    std::string text;
+    if (std::isnan(value)) {
+        text = "NAN";
+    } else if (std::isinf(value)) {
+        text = value < 0 ? "-INF" : "INF";
+    } else {
+        // The value to 18 significant digits, "-d.ddddddddddddddddde-ddd", correctly rounded.
+        constexpr int kSignificant = 18;
+        char scientific[32];
+        const auto written = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                           std::chars_format::scientific, kSignificant - 1);
+        const std::string_view s(scientific, written.ptr);
+        const bool negative = s.front() == '-';
+        const std::string_view mantissa = s.substr(negative ? 1 : 0, kSignificant + 1);
+        std::string digits = std::string(mantissa.substr(0, 1)) + std::string(mantissa.substr(2));
+        int exponent = 0; // of the first digit
+        const std::string_view exponentText = s.substr(s.find('e') + 1);
+        std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
+                        exponentText.data() + exponentText.size(), exponent);
+
+        // The digits down to the last decimal shown, as a whole number of units of that decimal,
+        // rounded half away from zero on the next digit.
+        const int kept = exponent + 1 + decimals;
+        std::string units;
+        if (kept >= kSignificant) {
+            units = digits + std::string(kept - kSignificant, '0');
+        } else if (kept >= 0) {
+            units = digits.substr(0, kept);
+            if (digits[kept] >= '5') {
+                auto d = units.rbegin();
+                for (; d != units.rend() && *d == '9'; ++d)
+                    *d = '0';
+                if (d == units.rend())
+                    units.insert(units.begin(), '1');
+                else
+                    ++*d;
+            }
+        }
+        const bool zero = units.find_first_not_of('0') == std::string::npos;
+        const std::size_t minimum = static_cast<std::size_t>(decimals) + 1;
+        if (units.size() < minimum)
+            units.insert(0, minimum - units.size(), '0');
+
+        if (negative && !zero)
+            text += '-';
+        const std::size_t point = units.size() - decimals;
+        text.append(units, 0, point);
+        if (decimals > 0) {
+            text += separator;
+            text.append(units, point);
+        }
+    }
+    // Width in characters: a separator of several UTF-8 bytes counts once.
+    const auto characters = std::count_if(
+        text.begin(), text.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; });
+    if (characters < width)
+        text.insert(0, static_cast<std::size_t>(width - characters), ' ');
+    return text;
+}
+
+} // namespace runtime
