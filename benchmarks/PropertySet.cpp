@@ -1,5 +1,7 @@
 // One full property set as the calculation command computes it (the seven mixture operations in
-// the command's order plus v, u, cv and k), with the fault checks and with them bypassed.
+// the command's order plus v, u, cv and k): as the library runs it (unchecked, one look at the
+// status flags at the end), with every step checked (the replay after a fault), and with the
+// checks compiled out.
 #include "mixture/MixtureOperations.h"
 
 #include <benchmark/benchmark.h>
@@ -24,25 +26,41 @@ TComposition flueGas() {
     return c;
 }
 
-template <class Check> void propertySet(benchmark::State& state, TComposition c) {
-    double T = 1200, p = 101.325;
+void library(benchmark::State& state, TComposition c) {
+    volatile double temperature = 1200, pressure = 101.325;
     for (auto _ : state) {
         benchmark::DoNotOptimize(c);
-        benchmark::DoNotOptimize(T);
-        benchmark::DoNotOptimize(p);
-        Check::start();
+        TPropertySet r = MixProperties(c, temperature, pressure);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+template <class Check> void propertySet(benchmark::State& state, TComposition c) {
+    // Read through volatiles so the state is not folded into the code. (DoNotOptimize on a
+    // double in a register-or-memory operand loses its value with this compiler.)
+    volatile double temperature = 1200, pressure = 101.325;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(c);
+        const double T = temperature, p = pressure;
+        runtime::clearFloatFaults();
         TPropertySet r = mixture_detail::properties<Check>(c, T, p);
         benchmark::DoNotOptimize(r);
     }
 }
 
-using mixture_detail::FaultChecks;
-using mixture_detail::NoFaultChecks;
+void everyStepChecked(benchmark::State& state, TComposition c) {
+    propertySet<mixture_detail::FaultChecks>(state, c);
+}
+void checksBypassed(benchmark::State& state, TComposition c) {
+    propertySet<mixture_detail::NoFaultChecks>(state, c);
+}
 
-BENCHMARK_CAPTURE(propertySet<FaultChecks>, air, air());
-BENCHMARK_CAPTURE(propertySet<NoFaultChecks>, air, air());
-BENCHMARK_CAPTURE(propertySet<FaultChecks>, flue_gas, flueGas());
-BENCHMARK_CAPTURE(propertySet<NoFaultChecks>, flue_gas, flueGas());
+BENCHMARK_CAPTURE(library, air, air());
+BENCHMARK_CAPTURE(everyStepChecked, air, air());
+BENCHMARK_CAPTURE(checksBypassed, air, air());
+BENCHMARK_CAPTURE(library, flue_gas, flueGas());
+BENCHMARK_CAPTURE(everyStepChecked, flue_gas, flueGas());
+BENCHMARK_CAPTURE(checksBypassed, flue_gas, flueGas());
 
 } // namespace
 

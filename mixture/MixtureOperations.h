@@ -1,9 +1,10 @@
 #pragma once
 
-// The mixture operations, written once for two fault policies: FaultChecks, which the library
-// uses, tests the IEEE status flags after each species function and each weighting step so that
-// the first fault in evaluation order is the one reported; NoFaultChecks only lets a benchmark
-// measure what the checks cost. Include only from the mixture library and the benchmarks.
+// The mixture operations, written once for two fault policies: NoFaultChecks leaves the status
+// flags alone; FaultChecks tests them after each species function and each weighting step, so
+// that the first fault in evaluation order is the one reported. The library runs the first and,
+// only when a fault was raised, replays with the second (Mixture.cpp). Include only from the
+// mixture library and the benchmarks.
 
 #include "gases/TgasesE.h"
 #include "mixture/TgmistE.h"
@@ -15,12 +16,10 @@
 namespace mixture_detail {
 
 struct FaultChecks {
-    static void start() noexcept { runtime::clearFloatFaults(); }
     static double step(double value) { return runtime::checked(value); }
 };
 
 struct NoFaultChecks {
-    static void start() noexcept {}
     static double step(double value) { return value; }
 };
 
