@@ -24,6 +24,10 @@ private:
 // Clears every IEEE status flag.
 void clearFloatFaults() noexcept;
 
+// Whether a fault flag (division by zero, overflow, invalid operation) is raised: the test of
+// checkFloatFaults, without throwing or clearing.
+bool floatFaultRaised() noexcept;
+
 // Throws FloatError for a raised fault flag, after clearing all flags, so no fault leaks into the
 // next calculation. Within one checked step an overflow or a division by zero came before an
 // invalid operation (an infinity may turn into NaN later, a NaN never into an infinity), so they

@@ -38,6 +38,8 @@ locale_t cLocale() {
     return locale.get();
 }
 
+constexpr int kMaxDecimals = 18;
+
 bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // Keeps the caller's floating-point status flags: the conversions raise inexact, underflow and
@@ -86,8 +88,10 @@ bool toCNotation(std::string_view text, std::string_view separator, std::string&
             exponent += text[i++];
         const std::string_view digits = skipDigits();
         // An E without digits is the exponent 0: nothing to add.
-        if (!digits.empty())
-            c += exponent += digits;
+        if (!digits.empty()) {
+            exponent += digits;
+            c += exponent;
+        }
     }
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -124,7 +128,7 @@ double parseNumber(std::string_view text, std::string_view separator) {
 }
 
 std::string formatFixed(double value, int width, int decimals, std::string_view separator) {
-    decimals = std::max(decimals, 0);
+    decimals = std::clamp(decimals, 0, kMaxDecimals);
     std::string text;
     if (std::isnan(value)) {
         text = "NAN";

@@ -19,12 +19,17 @@ public:
 // Throws ConvertError for any other text, and for a value beyond the extended range
 // (about 1.19e4932); throws FloatError(Overflow) for a value beyond the largest double.
 // A value below the smallest normal double becomes a subnormal or zero silently.
-// `separator` is the regional decimal separator (UTF-8, usually "." or ",").
+// `separator` is the regional decimal separator (UTF-8, usually "." or ","), the only one
+// accepted. The status flags are left as they were found, but cleared after FloatError as after
+// any fault; the C library's locale plays no part.
 double parseNumber(std::string_view text, std::string_view separator);
 
 // Number to text, as the formats "%<width>.<decimals>f": the value taken to 18 significant
 // digits, then rounded half away from zero at the last decimal shown; right-justified to `width`
-// and never cut; no digit grouping; no minus sign on a value that rounds to zero.
+// characters and never cut; no digit grouping; no minus sign on a value that rounds to zero.
+// Digits past the 18th significant one are zeros (1e23 is 99999999999999991600000). `decimals`
+// runs from 0 (no separator) to 18. Infinity and NaN, which no calculation passes, are written
+// "INF", "-INF" and "NAN". Never depends on the C library's locale.
 std::string formatFixed(double value, int width, int decimals, std::string_view separator);
 
 } // namespace runtime

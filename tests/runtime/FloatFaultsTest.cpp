@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace {
@@ -19,10 +20,11 @@ volatile double thousand = 1000.0;
 volatile double tiny = 1e-300;
 volatile double subnormal = 1e-310;
 volatile double huge = 1e300;
+volatile long double extendedMax = std::numeric_limits<long double>::max();
 volatile double sink;
 
 // Raises `flags` as double arithmetic does, in the SSE status register (feraiseexcept raises
-// overflow, underflow and inexact in the x87 unit, where the calculation never raises them).
+// overflow, underflow and inexact in the x87 status word instead).
 void raiseByArithmetic(int flags) {
     if (flags & FE_INVALID)
         sink = zero / zero;
@@ -71,7 +73,7 @@ class RaisedFlagsTest : public testing::TestWithParam<RaisedFlags> {};
 
 TEST_P(RaisedFlagsTest, NameTheFaultThatCameFirst) {
     EXPECT_EQ(faultOf([] {
-                  raiseByArithmetic(GetParam().flags);
+                  std::feraiseexcept(GetParam().flags);
                   runtime::checkFloatFaults();
               }),
               GetParam().fault);
@@ -91,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FloatFault::InvalidOperation}),
     [](const testing::TestParamInfo<RaisedFlags>& info) { return std::string(info.param.name); });
 
-// The faults as the calculation meets them, from double arithmetic and from libm.
+// The faults as the calculation meets them: double arithmetic and libm raise them in the SSE
+// status register, long double arithmetic in the x87 status word.
 struct FaultingStep {
     const char* name;
     std::function<double()> step;
@@ -120,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultingStep{"ZeroTimesLogOfZero", [] { return zero * std::log(zero); }, FloatFault::DivisionByZero},
         // exp(1000) = inf, then inf - inf is invalid: the overflow came first.
         FaultingStep{"InfinityMinusInfinity", [] { return std::exp(thousand) - std::exp(thousand); },
+                     FloatFault::Overflow},
+        FaultingStep{"ExtendedProduct", [] { return static_cast<double>(extendedMax * 2); },
                      FloatFault::Overflow}),
     [](const testing::TestParamInfo<FaultingStep>& info) { return std::string(info.param.name); });
 
@@ -130,7 +135,20 @@ TEST(FloatFaults, UnderflowAndInexactPassSilently) {
     EXPECT_EQ(runtime::checked(subnormal * 0.5), 5e-311);
     EXPECT_EQ(runtime::checked(1.0 / thousand), 0.001);
     raiseByArithmetic(FE_UNDERFLOW | FE_INEXACT);
+    std::feraiseexcept(FE_UNDERFLOW | FE_INEXACT);
     EXPECT_NO_THROW(runtime::checkFloatFaults());
+}
+
+// The mixture operations run unchecked first and look once: the same test, without throwing or
+// clearing, so the checked second run still meets the flags it must.
+TEST(FloatFaults, RaisedLooksWithoutClearing) {
+    runtime::clearFloatFaults();
+    raiseByArithmetic(FE_UNDERFLOW | FE_INEXACT);
+    EXPECT_FALSE(runtime::floatFaultRaised());
+    sink = std::log(zero);
+    EXPECT_TRUE(runtime::floatFaultRaised());
+    EXPECT_TRUE(runtime::floatFaultRaised());
+    EXPECT_THROW(runtime::checkFloatFaults(), FloatError);
 }
 
 // In both units: feraiseexcept raises part of the flags in the x87 status word.
