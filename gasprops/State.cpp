@@ -71,8 +71,8 @@ std::vector<std::string> stateWarnings(const TComposition& c, double sum, double
                            " K to " + shortestText(kCorrelationHigh) +
                            " K, the range the correlations were made for");
     for (std::size_t i = 0; i < kSpeciesCount; ++i)
-        if (c[i] != 0 && T > kCpValidityLimit[i])
-            warnings.push_back(std::string(kCatalogue[i].name) + " is evaluated above " +
+        if (c[i] != 0 && T >= kCpValidityLimit[i])
+            warnings.push_back(std::string(kCatalogue[i].name) + " is evaluated at or above " +
                                shortestText(kCpValidityLimit[i]) +
                                " K, where its cp leaves 5 % of the NASA 9-coefficient reference");
     return warnings;

@@ -8,8 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
-#include <map>
+#include <memory>
 
 namespace {
 
@@ -28,50 +29,108 @@ std::string keysAndUnits() {
     return text;
 }
 
-std::string footer() {
-    return R"(Mixtures (--mix): SPECIES=FRACTION pairs separated by commas, for example
-"N2atm=0.7901,O2=0.2099", or "air" for exactly that composition (the calculator's
-opening one). The species are the 17 formulas as the calculator writes them:
-)" + speciesList() +
-           R"(; N2atm is atmospheric nitrogen.
-A species not named has fraction 0. The fractions are used as typed, never normalised.
-
-Numbers (fractions, T, p, the ends and the step of a range, the cells of a batch) are read as
-the calculator reads its fields, with a point as the decimal separator: optional blanks, an
-optional sign, digits with an optional point and more digits (a lone point reads 0), an
-optional exponent (E or e, an optional sign, digits), optional blanks. No digit grouping.
-T is in K, p in kPa.
-
-Output: --format table (the default of state and table) writes every value with the
-calculator's own format; csv (the default of batch) and json write the shortest text that
-reads back to the same double, or with --digits window the calculator's text without its
-leading blanks (a string in json). --breakdown adds the chemical exergy split into the
-species sum and the mixing term, and the flow exergy split into a thermal part (the flow
-exergy at p0 = 101.325 kPa) and a mechanical part. The keys and units:
-)" + keysAndUnits() +
-           R"(.
-The energies are molar, the enthalpy measured from 298.15 K, the entropy and the flow exergy
-from the dead state 298.15 K, 101.325 kPa of the same mixture.
-
-Warnings (on standard error, never changing a result): fractions that do not sum to 1 (to
-within 1e-6); a temperature outside 250 K to 1773.15 K, the range the correlations were made
-for; a species with a non-zero fraction evaluated above the temperature where its heat
-capacity leaves 5 % of the NASA 9-coefficient reference (see docs/accuracy.md).
-
-Errors are the calculator's messages ("'abc' is not a valid floating point value", "Invalid
-floating point operation", "Floating point division by zero", "Floating point overflow") on
-standard error. In a table or a batch a failed state keeps its row, with the message in the
-error column, and the others go on.
-
-Exit status: 0 when every state was computed, 1 when a state, a row or the input failed, 2 for
-a command line that cannot be understood (an unknown option, a malformed, unknown or repeated
-species pair, a malformed range).
-
-Examples:
-  gasprops state --mix air -T 1200
-  gasprops table --mix "N2atm=0.72,O2=0.03,CO2=0.1,H2O=0.15" -T 300:1800:100 --format csv
-  gasprops batch states.csv --breakdown > results.csv)";
+// A paragraph broken into lines of at most 92 characters at its blanks, each line indented by
+// two: a topic of the help reads as a sub-section of the manual page.
+std::string indented(std::string_view paragraph) {
+    constexpr std::size_t kLineWidth = 92;
+    std::string text = "  ";
+    std::size_t lineStart = 0;
+    for (std::size_t start = 0; start < paragraph.size();) {
+        const auto end = std::min(paragraph.find(' ', start), paragraph.size());
+        if (start > 0) {
+            if (text.size() - lineStart + 1 + (end - start) > kLineWidth) {
+                lineStart = text.size() + 1;
+                text += "\n  ";
+            } else {
+                text += ' ';
+            }
+        }
+        text += paragraph.substr(start, end - start);
+        start = end + 1;
+    }
+    return text + "\n";
 }
+
+std::string topic(std::string_view title, std::initializer_list<std::string> paragraphs) {
+    std::string text = std::string(title) + ":\n";
+    for (const auto& paragraph : paragraphs)
+        text += indented(paragraph);
+    return text + "\n";
+}
+
+std::string footer() {
+    return topic("Mixtures",
+                 {"The option --mix takes SPECIES=FRACTION pairs separated by commas, for example "
+                  "\"N2atm=0.7901,O2=0.2099\", or \"air\" for exactly that composition, the calculator's "
+                  "opening one. The species are the 17 formulas as the calculator writes them: " +
+                  speciesList() +
+                  "; N2atm is atmospheric nitrogen. A species not named has fraction 0. The fractions "
+                  "are used as typed, never normalised."}) +
+           topic("Numbers",
+                 {"Fractions, T, p, the ends and the step of a range and the cells of a batch are read as "
+                  "the calculator reads its fields, with a point as the decimal separator: optional blanks, "
+                  "an optional sign, digits with an optional point and more digits (a lone point reads 0), "
+                  "an optional exponent (E or e, an optional sign, digits), optional blanks. No digit "
+                  "grouping. T is in K, p in kPa. A range START:STOP:STEP runs from START by STEP up to "
+                  "STOP; a table gives, for each pressure, a row per temperature."}) +
+           topic("Batch files",
+                 {"A header row names species, T and p, each once (T and p required); then a record per "
+                  "state. Fields may be quoted; a species without a column is 0. Each record is written back "
+                  "with the quantities from sum to k appended (its T and p stand in it already) and an error "
+                  "column, empty unless the state failed."}) +
+           topic(
+               "Output",
+               {"The table format, the default of state and table, writes every value with the "
+                "calculator's own format. The csv format, the default of batch, and json write the "
+                "shortest text that reads back to the same double or, with --digits window, the "
+                "calculator's text without its leading blanks (a string in json). The option --breakdown "
+                "adds the chemical exergy split into the species sum and the mixing term, and the flow "
+                "exergy split into a thermal part (the flow exergy at p0 = 101.325 kPa) and a mechanical "
+                "part.",
+                "The keys and units: " + keysAndUnits() +
+                    ". The properties are molar; the enthalpy is measured from 298.15 K, the entropy and the "
+                    "flow exergy from the dead state 298.15 K, 101.325 kPa of the same mixture."}) +
+           topic("Warnings",
+                 {"On standard error, never changing a result: fractions that do not sum to 1 to within "
+                  "1e-6; a temperature outside 250 K to 1773.15 K, the range the correlations were made for; "
+                  "a species with a non-zero fraction evaluated at or above the temperature where its heat "
+                  "capacity leaves 5 % of the NASA 9-coefficient reference (see docs/accuracy.md)."}) +
+           topic("Errors",
+                 {"The calculator's messages (\"'abc' is not a valid floating point value\", \"Invalid "
+                  "floating point operation\", \"Floating point division by zero\", \"Floating point "
+                  "overflow\") on standard error. In a table or a batch a failed state keeps its row, with "
+                  "the message in the error column, and the other states go on."}) +
+           topic("Exit status",
+                 {"0 when every state was computed; 1 when a state, a row or the input failed; 2 for a "
+                  "command line that cannot be understood (an unknown option, a malformed, unknown or "
+                  "repeated species pair, a malformed range)."}) +
+           "Examples:\n"
+           "  $ gasprops state --mix air -T 1200\n"
+           "  $ gasprops table --mix \"N2atm=0.72,O2=0.03,CO2=0.1,H2O=0.15\" -T 300:1800:100 --format csv\n"
+           "  $ gasprops batch states.csv --breakdown > results.csv";
+}
+
+// The help as the manual page wants it: a usage line per command, and each command's options
+// under a heading of its own.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_usage(const CLI::App* app, std::string name) const override {
+        if (app->get_parent() != nullptr)
+            return CLI::Formatter::make_usage(app, std::move(name));
+        return "Usage: gasprops state --mix MIX -T T [-p P] [OPTIONS]\n"
+               "  or:  gasprops table --mix MIX -T RANGE [-p RANGE] [OPTIONS]\n"
+               "  or:  gasprops batch FILE [OPTIONS]\n";
+    }
+    std::string make_subcommands(const CLI::App* app, CLI::AppFormatMode mode) const override {
+        if (mode != CLI::AppFormatMode::All)
+            return CLI::Formatter::make_subcommands(app, mode);
+        std::string text;
+        for (const CLI::App* command : app->get_subcommands({}))
+            text += "\nCommand " + command->get_name() + ":\n  " + command->get_description() + ".\n" +
+                    make_positionals(command) + make_groups(command, CLI::AppFormatMode::Sub);
+        return text;
+    }
+};
 
 struct TStateArguments {
     std::string mix;
@@ -79,19 +138,30 @@ struct TStateArguments {
     std::string p = "101.325";
 };
 
-void addOutputOptions(CLI::App& command, TOutputOptions& options, Format defaultFormat) {
-    options.format = defaultFormat;
-    const std::map<std::string, Format> formats = {
-        {"table", Format::Table}, {"csv", Format::Csv}, {"json", Format::Json}};
-    const std::map<std::string, Digits> digits = {{"shortest", Digits::Shortest}, {"window", Digits::Window}};
-    command.add_option("--format", options.format, "Output format: table, csv or json")
-        ->transform(CLI::CheckedTransformer(formats))
-        ->option_text(defaultFormat == Format::Table ? "table|csv|json (default table)"
-                                                     : "table|csv|json (default csv)");
-    command.add_option("--digits", options.digits, "Numbers in csv and json: shortest or window")
-        ->transform(CLI::CheckedTransformer(digits))
-        ->option_text("shortest|window (default shortest)");
-    command.add_flag("--breakdown", options.breakdown, "Add the parts of the chemical and the flow exergy");
+// The output options of one command, as typed; read into TOutputOptions once parsed.
+struct TOutputArguments {
+    std::string format;
+    std::string digits = "shortest";
+    bool breakdown = false;
+
+    TOutputOptions options() const {
+        return {.format = format == "csv"    ? Format::Csv
+                          : format == "json" ? Format::Json
+                                             : Format::Table,
+                .digits = digits == "window" ? Digits::Window : Digits::Shortest,
+                .breakdown = breakdown};
+    }
+};
+
+void addOutputOptions(CLI::App& command, TOutputArguments& arguments, std::string defaultFormat) {
+    arguments.format = defaultFormat;
+    command.add_option("--format", arguments.format, "table, csv or json; default " + defaultFormat)
+        ->check(CLI::IsMember({"table", "csv", "json"}))
+        ->option_text("FORMAT");
+    command.add_option("--digits", arguments.digits, "Numbers in csv and json: shortest (default) or window")
+        ->check(CLI::IsMember({"shortest", "window"}))
+        ->option_text("DIGITS");
+    command.add_flag("--breakdown", arguments.breakdown, "Add the parts of the chemical and the flow exergy");
 }
 
 void addStateOptions(CLI::App& command, TStateArguments& arguments, std::string_view what) {
@@ -111,52 +181,61 @@ int run(int argc, char** argv) {
                  "(enthalpies, entropy, flow, chemical and total exergy, heat capacities) for scripts, "
                  "property tables and batches.",
                  "gasprops");
+    app.formatter(std::make_shared<HelpFormatter>());
     app.set_help_flag();
     app.set_help_all_flag("-h,--help", "Print this help message and exit");
     app.set_version_flag("--version", "gasprops " ZANDRIL_VERSION);
     app.footer(footer());
     app.require_subcommand(1);
 
-    TOutputOptions stateOptions;
-    TOutputOptions tableOptions;
-    TOutputOptions batchOptions;
+    TOutputArguments stateOutput;
+    TOutputArguments tableOutput;
+    TOutputArguments batchOutput;
     TStateArguments arguments;
     std::string file;
 
     CLI::App* state =
         app.add_subcommand("state", "One state: the 16 quantities the calculator shows, one per line");
     addStateOptions(*state, arguments, "");
-    addOutputOptions(*state, stateOptions, Format::Table);
+    addOutputOptions(*state, stateOutput, "table");
 
     CLI::App* table =
         app.add_subcommand("table", "A row per state over ranges of T and p (VALUE or START:STOP:STEP)");
     addStateOptions(*table, arguments, ": VALUE or START:STOP:STEP");
-    addOutputOptions(*table, tableOptions, Format::Table);
+    addOutputOptions(*table, tableOutput, "table");
 
     CLI::App* batch =
         app.add_subcommand("batch", "A row per record of a CSV file whose header names species, T and p");
-    batch->add_option("FILE", file, "CSV file, - for standard input")->required();
-    addOutputOptions(*batch, batchOptions, Format::Csv);
+    batch->add_option("FILE", file, "CSV file, - for standard input")->required()->type_name("");
+    addOutputOptions(*batch, batchOutput, "csv");
+
+    for (CLI::App* command : {state, table, batch})
+        command->footer(
+            "See gasprops --help for the mixtures, the number rules, the outputs, the warnings and "
+            "the exit status.");
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int status = app.exit(e);
-        return status == 0 ? kExitSuccess : kExitUsage;
+        // --help and --version end here too, with status 0.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
+            return app.exit(e);
+        Diagnostics(std::cerr).usage(e.what());
+        return kExitUsage;
     }
 
     if (state->parsed())
-        return runState(arguments.mix, arguments.T, arguments.p, stateOptions, std::cout, std::cerr);
+        return runState(arguments.mix, arguments.T, arguments.p, stateOutput.options(), std::cout, std::cerr);
     if (table->parsed())
-        return runTable(arguments.mix, arguments.T, arguments.p, tableOptions, std::cout, std::cerr);
+        return runTable(arguments.mix, arguments.T, arguments.p, tableOutput.options(), std::cout, std::cerr);
     if (file == "-")
-        return runBatch(std::cin, batchOptions, std::cout, std::cerr);
+        return runBatch(std::cin, batchOutput.options(), std::cout, std::cerr);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Diagnostics(std::cerr).error("cannot open '" + file + "'", std::strerror(errno));
         return kExitFailed;
     }
-    return runBatch(in, batchOptions, std::cout, std::cerr);
+    return runBatch(in, batchOutput.options(), std::cout, std::cerr);
 }
 
 } // namespace
