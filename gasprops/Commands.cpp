@@ -10,6 +10,19 @@ namespace {
 
 constexpr std::string_view kProgram = "gasprops: ";
 
+// Runs `step`, and turns the errors that end it into their message and exit status.
+template <class Step> int reportingErrors(Diagnostics& diagnostics, Step step) {
+    try {
+        return step();
+    } catch (const UsageError& e) {
+        diagnostics.usage(e.what());
+        return kExitUsage;
+    } catch (const std::runtime_error& e) {
+        diagnostics.error("", e.what());
+        return kExitFailed;
+    }
+}
+
 void warnAbout(Diagnostics& diagnostics, const TComposition& c, double sum, double T) {
     for (const auto& warning : stateWarnings(c, sum, T))
         diagnostics.warn(warning);
@@ -36,7 +49,7 @@ void Diagnostics::usage(std::string_view message) {
 int runState(std::string_view mix, std::string_view T, std::string_view p, const TOutputOptions& options,
              std::ostream& out, std::ostream& err) {
     Diagnostics diagnostics(err);
-    try {
+    return reportingErrors(diagnostics, [&] {
         // The window's order: the fractions, their sum and the molar mass, then T and p.
         const TComposition c = parseMix(mix);
         const TMixSummary summary = summarise(c);
@@ -46,13 +59,7 @@ int runState(std::string_view mix, std::string_view T, std::string_view p, const
         warnAbout(diagnostics, c, summary.sum, temperature);
         writeState(out, values, options);
         return kExitSuccess;
-    } catch (const UsageError& e) {
-        diagnostics.usage(e.what());
-        return kExitUsage;
-    } catch (const std::runtime_error& e) {
-        diagnostics.error("", e.what());
-        return kExitFailed;
-    }
+    });
 }
 
 int runTable(std::string_view mix, std::string_view T, std::string_view p, const TOutputOptions& options,
@@ -62,20 +69,17 @@ int runTable(std::string_view mix, std::string_view T, std::string_view p, const
     std::vector<double> temperatures;
     std::vector<double> pressures;
     TMixSummary summary;
-    try {
+    const int read = reportingErrors(diagnostics, [&] {
         c = parseMix(mix);
         temperatures = parseRange(T, "-T");
         pressures = parseRange(p, "-p");
         if (temperatures.size() > kMaxRangeValues / pressures.size())
             throw UsageError("-T and -p give more than " + std::to_string(kMaxRangeValues) + " states");
         summary = summarise(c);
-    } catch (const UsageError& e) {
-        diagnostics.usage(e.what());
-        return kExitUsage;
-    } catch (const std::runtime_error& e) {
-        diagnostics.error("", e.what());
-        return kExitFailed;
-    }
+        return kExitSuccess;
+    });
+    if (read != kExitSuccess)
+        return read;
 
     RowWriter writer(out, options, {}, true);
     int status = kExitSuccess;

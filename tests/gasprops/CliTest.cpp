@@ -1,5 +1,6 @@
 // gasprops as a user runs it: the real executable, its output, its messages and its exit status.
 
+#include "Compositions.h"
 #include "RunProgram.h"
 
 #include "gasprops/Inputs.h"
@@ -93,13 +94,6 @@ struct WindowCase {
 };
 
 void PrintTo(const WindowCase& state, std::ostream* out) { *out << state.name; }
-
-TComposition composition(std::initializer_list<std::pair<species::Index, double>> fractions) {
-    TComposition c{};
-    for (const auto& [index, x] : fractions)
-        c[index] = x;
-    return c;
-}
 
 const WindowCase kWindowCases[] = {
     {"air_opening_state", "air", composition({{N2atm, 0.7901}, {O2, 0.2099}}), "298.15", "101.325", 298.15,

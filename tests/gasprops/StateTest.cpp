@@ -2,6 +2,8 @@
 
 #include "gasprops/State.h"
 
+#include "Compositions.h"
+
 #include "gases/TgasesE.h"
 #include "gasprops/Text.h"
 #include "gasprops/ValidityLimits.h"
@@ -24,13 +26,6 @@ struct Mixture {
     const char* name;
     TComposition c;
 };
-
-TComposition composition(std::initializer_list<std::pair<species::Index, double>> fractions) {
-    TComposition c{};
-    for (const auto& [index, x] : fractions)
-        c[index] = x;
-    return c;
-}
 
 const Mixture kMixtures[] = {
     {"air", composition({{species::N2atm, 0.7901}, {species::O2, 0.2099}})},
