@@ -13,26 +13,26 @@ using CommaSeparatorTest = WindowTest;
 
 TEST_F(CommaSeparatorTest, InitialTextsUseTheRegionalSeparator) {
     ASSERT_EQ(QLocale::system().decimalPoint(), ",");
-    EXPECT_EQ(text("EditN2atm"), " 0,7901");
-    EXPECT_EQ(text("EditO2"), " 0,2099");
-    EXPECT_EQ(text("EditCO2"), " 0");
-    EXPECT_EQ(text("Edit21"), " 1,000");
-    EXPECT_EQ(text("Emol"), " 28,961");
-    EXPECT_EQ(text("Edit43"), " 298,15");
-    EXPECT_EQ(text("Edit44"), " 101,325");
+    expectTexts({{"EditN2atm", " 0,7901"},
+                 {"EditO2", " 0,2099"},
+                 {"EditCO2", " 0"},
+                 {"Edit21", " 1,000"},
+                 {"Emol", " 28,961"},
+                 {"Edit43", " 298,15"},
+                 {"Edit44", " 101,325"}});
 }
 
 TEST_F(CommaSeparatorTest, TheFirstPressReadsAndWritesWithAComma) {
     const std::string numericLocale = std::setlocale(LC_NUMERIC, nullptr);
     ASSERT_TRUE(pressPROP().empty());
-    EXPECT_EQ(text("Edit21"), "    1,000");
-    EXPECT_EQ(text("Emol"), "   28,961");
-    EXPECT_EQ(text("Edit43"), "      298,15");
-    EXPECT_EQ(text("Edit44"), "     101,325");
-    EXPECT_EQ(text("Edit45"), "      24,465");
-    EXPECT_EQ(text("Edit46"), "     -2478,9");
-    EXPECT_EQ(text("Edit50"), "        0,00");
-    EXPECT_EQ(text("Edit56"), "        1,40");
+    expectTexts({{"Edit21", "    1,000"},
+                 {"Emol", "   28,961"},
+                 {"Edit43", "      298,15"},
+                 {"Edit44", "     101,325"},
+                 {"Edit45", "      24,465"},
+                 {"Edit46", "     -2478,9"},
+                 {"Edit50", "        0,00"},
+                 {"Edit56", "        1,40"}});
     // The window leaves the C library's settings as it found them.
     EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), numericLocale);
 }

@@ -54,13 +54,17 @@ TEST_F(CommandTest, InitialTextsGiveTheStateOfAir) {
 
     // Texts fixed to the last character: the summary, the state written back right-justified in
     // twelve, the zero properties at the dead state without a minus sign, and k.
-    const std::vector<std::pair<QString, QString>> exact = {
-        {"Edit21", "    1.000"},    {"Emol", "   28.961"},      {"Edit43", "      298.15"},
-        {"Edit44", "     101.325"}, {"Edit45", "      24.465"}, {"Edit47", "         0.0"},
-        {"Edit50", "        0.00"}, {"Edit51", "         0.0"}, {"Edit56", "        1.40"},
-    };
-    for (const auto& [name, expected] : exact)
-        EXPECT_EQ(text(name), expected) << name.toStdString();
+    expectTexts({
+        {"Edit21", "    1.000"},
+        {"Emol", "   28.961"},
+        {"Edit43", "      298.15"},
+        {"Edit44", "     101.325"},
+        {"Edit45", "      24.465"},
+        {"Edit47", "         0.0"},
+        {"Edit50", "        0.00"},
+        {"Edit51", "         0.0"},
+        {"Edit56", "        1.40"},
+    });
 
     // The published figures for air at 298.15 K and 101.325 kPa are given to about three
     // significant digits; each tolerance is half a unit of the last digit given.
@@ -119,15 +123,22 @@ TEST_F(CommandTest, InternalEnergyAndCvFollowFromTheirNeighbours) {
 TEST_F(CommandTest, AllFractionsZeroShowZeroPropertiesExceptTheStateTerms) {
     setFractions({});
     ASSERT_NO_FATAL_FAILURE(pressWithoutError());
-    const std::vector<std::pair<QString, QString>> expected = {
-        {"Edit21", "    0.000"},    {"Emol", "    0.000"},      {"Edit45", "      24.465"},
-        {"Edit46", "     -2478.9"}, {"Edit47", "         0.0"}, {"Edit48", "         0.0"},
-        {"Edit49", "         0.0"}, {"Edit50", "        0.00"}, {"Edit51", "         0.0"},
-        {"Edit52", "         0.0"}, {"Edit53", "         0.0"}, {"Edit54", "       0.000"},
-        {"Edit55", "      -8.314"}, {"Edit56", "        0.00"},
-    };
-    for (const auto& [name, shown] : expected)
-        EXPECT_EQ(text(name), shown) << name.toStdString();
+    expectTexts({
+        {"Edit21", "    0.000"},
+        {"Emol", "    0.000"},
+        {"Edit45", "      24.465"},
+        {"Edit46", "     -2478.9"},
+        {"Edit47", "         0.0"},
+        {"Edit48", "         0.0"},
+        {"Edit49", "         0.0"},
+        {"Edit50", "        0.00"},
+        {"Edit51", "         0.0"},
+        {"Edit52", "         0.0"},
+        {"Edit53", "         0.0"},
+        {"Edit54", "       0.000"},
+        {"Edit55", "      -8.314"},
+        {"Edit56", "        0.00"},
+    });
 }
 
 TEST_F(CommandTest, FractionsAreUsedAsTypedWithoutNormalising) {

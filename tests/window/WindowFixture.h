@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // A freshly created window for each test, reached through the names of its controls as a user's
@@ -26,6 +27,12 @@ protected:
     }
     QString text(const QString& name) const { return control(name)->text(); }
     void setText(const QString& name, const QString& text) { control(name)->setText(text); }
+
+    // Expects each named field to hold its text exactly.
+    void expectTexts(const std::vector<std::pair<QString, QString>>& expected) const {
+        for (const auto& [name, shown] : expected)
+            EXPECT_EQ(text(name), shown) << name.toStdString();
+    }
 
     // Every edit field's text by name.
     QMap<QString, QString> fieldTexts() const {
