@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         value = runtime::parseNumber(text, separator);
     } catch (const runtime::ConvertError& e) {
-        require(std::string(e.what()) == "'" + text + "' is not a valid floating point value");
+        // what() ends at the first NUL of the text; compare as C strings.
+        const std::string expected = "'" + text + "' is not a valid floating point value";
+        require(std::strcmp(e.what(), expected.c_str()) == 0);
         return 0;
     } catch (const runtime::FloatError& e) {
         require(e.fault() == runtime::FloatFault::Overflow);
