@@ -103,8 +103,11 @@ TFZANDRIL::TFZANDRIL(QWidget* parent)
     applyNamedColours();
     localiseInitialTexts();
 
+    // A click (or Space or Enter while PROP has the focus) runs the command under the application's
+    // error display.
     connect(PROP, &QPushButton::clicked, this, [this] { runCommand(this, [this] { PROPClick(PROP); }); });
 
+    // The focus starts in the first fraction, its text selected as in a field entered by Tab.
     EditN2atm->selectAll();
     EditN2atm->setFocus();
     FZANDRIL = this;
