@@ -100,8 +100,19 @@ bool toCNotation(std::string_view text, std::string_view separator, std::string&
 
 } // namespace
 
+namespace {
+// The message is read as a C string, which would end at a NUL inside the text: show each NUL as
+// the symbol for null (U+2400) so the whole text is named.
+std::string quoted(std::string_view text) {
+    std::string quoted = "'";
+    for (char ch : text)
+        quoted += ch == '\0' ? std::string_view("\xE2\x90\x80") : std::string_view(&ch, 1);
+    return quoted + "'";
+}
+} // namespace
+
 ConvertError::ConvertError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value") {}
+    : std::runtime_error(quoted(text) + " is not a valid floating point value") {}
 
 double parseNumber(std::string_view text, std::string_view separator) {
     std::string c;

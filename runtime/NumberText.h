@@ -7,7 +7,7 @@
 namespace runtime {
 
 // A text that is not a number: "'<text>' is not a valid floating point value", the whole text
-// quoted with its blanks.
+// quoted with its blanks (a NUL in it shown as U+2400, so the message is one C string).
 class ConvertError : public std::runtime_error {
 public:
     explicit ConvertError(std::string_view text);

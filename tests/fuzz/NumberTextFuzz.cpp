@@ -38,9 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         value = runtime::parseNumber(text, separator);
     } catch (const runtime::ConvertError& e) {
-        // what() ends at the first NUL of the text; compare as C strings.
-        const std::string expected = "'" + text + "' is not a valid floating point value";
-        require(std::strcmp(e.what(), expected.c_str()) == 0);
+        const std::string message = e.what();
+        require(message.starts_with("'") && message.ends_with("' is not a valid floating point value"));
+        if (text.find('\0') == std::string::npos)
+            require(message == "'" + text + "' is not a valid floating point value");
         return 0;
     } catch (const runtime::FloatError& e) {
         require(e.fault() == runtime::FloatFault::Overflow);

@@ -176,6 +176,20 @@ TEST(ParseNumber, MessageQuotesTheTextAsTyped) {
     }
 }
 
+// The message is one C string: a NUL in the text shows as the symbol for null, and the whole text
+// is still named.
+TEST(ParseNumber, MessageNamesATextWithANul) {
+    try {
+        parseNumber(std::string("0e\0\0"
+                                "1",
+                                5),
+                    ".");
+        ADD_FAILURE() << "accepted";
+    } catch (const ConvertError& error) {
+        EXPECT_STREQ(error.what(), "'0e\u2400\u24001' is not a valid floating point value");
+    }
+}
+
 // Only the whole separator counts: its first byte alone is not a separator.
 TEST(ParseNumber, PartOfAMultibyteSeparatorIsRejected) {
     EXPECT_EQ(parseNumber("0\u066B25", "\u066B"), 0.25);

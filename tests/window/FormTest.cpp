@@ -426,10 +426,10 @@ TEST_F(FormTest, EnterInAFieldDoesNothingWhileSpaceAndEnterOnPROPRunTheCommand) 
     const std::vector<std::pair<Qt::Key, Qt::KeyboardModifier>> keys = {{Qt::Key_Space, Qt::NoModifier},
                                                                         {Qt::Key_Return, Qt::NoModifier},
                                                                         {Qt::Key_Enter, Qt::KeypadModifier}};
-    for (const auto& [key, modifier] : keys) {
-        SCOPED_TRACE(QTest::toString(key));
+    for (const auto& press : keys) {
+        SCOPED_TRACE(testing::Message() << "key 0x" << std::hex << press.first);
         setText("Edit45", "");
-        EXPECT_TRUE(runClosingBoxes([&] { QTest::keyClick(prop, key, modifier); }).empty());
+        EXPECT_TRUE(runClosingBoxes([&] { QTest::keyClick(prop, press.first, press.second); }).empty());
         EXPECT_EQ(text("Edit45"), "      24.465");
     }
 }
