@@ -3,28 +3,11 @@
 // status flags at the end), with every step checked (the replay after a fault), and with the
 // checks compiled out.
 #include "mixture/MixtureOperations.h"
+#include "tests/support/Compositions.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-TComposition air() {
-    TComposition c{};
-    c[species::N2atm] = 0.7901;
-    c[species::O2] = 0.2099;
-    return c;
-}
-
-TComposition flueGas() {
-    TComposition c{};
-    c[species::N2atm] = 0.71;
-    c[species::O2] = 0.04;
-    c[species::CO2] = 0.12;
-    c[species::H2O] = 0.12;
-    c[species::CO] = 0.005;
-    c[species::SO2] = 0.005;
-    return c;
-}
 
 void library(benchmark::State& state, TComposition c) {
     volatile double temperature = 1200, pressure = 101.325;

@@ -1,6 +1,6 @@
 // gasprops as a user runs it: the real executable, its output, its messages and its exit status.
 
-#include "Compositions.h"
+#include "tests/support/Compositions.h"
 #include "RunProgram.h"
 
 #include "gasprops/Inputs.h"

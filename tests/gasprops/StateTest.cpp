@@ -2,7 +2,7 @@
 
 #include "gasprops/State.h"
 
-#include "Compositions.h"
+#include "tests/support/Compositions.h"
 
 #include "gases/TgasesE.h"
 #include "gasprops/Text.h"

@@ -1,5 +1,6 @@
 // The composition-only operations: molar mass, enthalpy of formation and chemical exergy.
 #include "mixture/TgmistE.h"
+#include "tests/support/Compositions.h"
 #include "tests/support/SignificantDigits.h"
 
 #include <cmath>
@@ -10,13 +11,6 @@ namespace {
 TComposition pure(species::Index i) {
     TComposition c{};
     c[i] = 1;
-    return c;
-}
-
-TComposition air() {
-    TComposition c{};
-    c[species::N2atm] = 0.7901;
-    c[species::O2] = 0.2099;
     return c;
 }
 

@@ -2,6 +2,7 @@
 // status flag is left raised afterwards.
 #include "mixture/TgmistE.h"
 #include "runtime/FloatFaults.h"
+#include "tests/support/Compositions.h"
 
 #include <cfenv>
 #include <functional>
@@ -9,13 +10,6 @@
 #include <string>
 
 namespace {
-
-TComposition air() {
-    TComposition c{};
-    c[species::N2atm] = 0.7901;
-    c[species::O2] = 0.2099;
-    return c;
-}
 
 TComposition everySpecies() {
     TComposition c{};

@@ -1,30 +1,13 @@
 // The temperature- and pressure-dependent mixture properties.
 #include "gases/TgasesE.h"
 #include "mixture/TgmistE.h"
+#include "tests/support/Compositions.h"
 #include "tests/support/SignificantDigits.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
-
-TComposition air() {
-    TComposition c{};
-    c[species::N2atm] = 0.7901;
-    c[species::O2] = 0.2099;
-    return c;
-}
-
-TComposition flueGas() {
-    TComposition c{};
-    c[species::N2atm] = 0.71;
-    c[species::O2] = 0.04;
-    c[species::CO2] = 0.12;
-    c[species::H2O] = 0.12;
-    c[species::CO] = 0.005;
-    c[species::SO2] = 0.005;
-    return c;
-}
 
 // A pure species gives its own correlations, and the pressure term enters once.
 TEST(Mixture, PureSpeciesGivesItsOwnFunctions) {
