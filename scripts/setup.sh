@@ -9,17 +9,25 @@ packages=(
     libcli11-dev nlohmann-json3-dev help2man
     clang libclang-rt-14-dev
     xvfb xauth fonts-liberation2
-    dpkg-dev file
+    dpkg-dev file locales
 )
+
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
 
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 if ((${#missing[@]})); then
-    sudo=""
-    [[ $(id -u) -eq 0 ]] || sudo="sudo"
     echo "Installing: ${missing[*]}"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A Portuguese locale (decimal comma), so the tests can show that the C library's locale never
+# decides how the calculator reads and writes numbers.
+if ! locale -a 2>/dev/null | grep -qix 'pt_BR.utf8'; then
+    echo "Generating the locale pt_BR.UTF-8"
+    $sudo localedef -i pt_BR -c -f UTF-8 -A /usr/share/locale/locale.alias pt_BR.UTF-8
 fi
