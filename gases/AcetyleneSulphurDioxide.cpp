@@ -7,7 +7,7 @@
 //   0    1.41                      1.41                        1.41
 //   1   19.057                     0.0095285                   0.019057
 //   2  -24.501                    -8.167e-6                   -1.22505e-5
-//   3   16.391                     4.09775e-9                  5.4636667e-9
+//   3   16.391                     4.09775e-9                  5.4636667e-9 (16.391e-9 / 3, stored in full)
 //   4   -4.135                    -8.27e-13                   -1.03375e-12
 //
 // The enthalpy and entropy coefficients are ck·10^(-3k) divided by the exponent of the integrated power.
@@ -57,7 +57,7 @@ double S_C2H2(double T) {
     double sum = 1.41 * std::log(T / T0);
     sum = sum + 0.019057 * (T - T0);
     sum = sum - 1.22505e-5 * (std::pow(T, 2.0) - std::pow(T0, 2.0));
-    sum = sum + 5.4636667e-9 * (std::pow(T, 3.0) - std::pow(T0, 3.0));
+    sum = sum + 16.391e-9 / 3 * (std::pow(T, 3.0) - std::pow(T0, 3.0)); // the quotient, not its 8 digits
     sum = sum - 1.03375e-12 * (std::pow(T, 4.0) - std::pow(T0, 4.0));
     return kAcetyleneR * sum;
 }

@@ -37,7 +37,11 @@ void checkFloatFaults();
 // Checks the flags once `value` is computed and returns it. The empty asm pins the value:
 // the arithmetic that produced it cannot be moved past the flag test.
 inline double checked(double value) {
-    asm volatile("" : "+x"(value));
+#if defined(__x86_64__)
+    asm volatile("" : "+x"(value)); // in its SSE register
+#else
+    asm volatile("" : "+m"(value));
+#endif
     checkFloatFaults();
     return value;
 }
