@@ -1,7 +1,7 @@
 // gasprops as a user runs it: the real executable, its output, its messages and its exit status.
 
-#include "tests/support/Compositions.h"
 #include "RunProgram.h"
+#include "tests/support/Compositions.h"
 
 #include "gasprops/Inputs.h"
 #include "gasprops/Text.h"
