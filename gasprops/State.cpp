@@ -23,17 +23,15 @@ void requireFinite(double value) {
 } // namespace
 
 TMixSummary summarise(const TComposition& c) {
-    runtime::clearFloatFaults();
     TMixSummary summary{};
-    summary.sum = runtime::checked(FractionSum(c));
-    summary.molarMass = runtime::checked(MixMolarMass(c));
+    summary.sum = FractionSum(c);
+    summary.molarMass = MixMolarMass(c);
     requireFinite(summary.sum);
     requireFinite(summary.molarMass);
     return summary;
 }
 
 TExergyParts exergyParts(const TComposition& c, double T, double p) {
-    runtime::clearFloatFaults();
     TExergyParts parts{};
     parts.species = MixSpeciesExergy(c);
     parts.mixing = MixMixingExergy(c);
@@ -46,7 +44,6 @@ TExergyParts exergyParts(const TComposition& c, double T, double p) {
 }
 
 TStateValues evaluate(const TComposition& c, const TMixSummary& summary, double T, double p, bool breakdown) {
-    runtime::clearFloatFaults();
     TStateValues values{};
     values.summary = summary;
     values.props = MixProperties(c, T, p);

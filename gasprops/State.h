@@ -34,7 +34,8 @@ struct TStateValues {
     TExergyParts parts; // zero unless asked for
 };
 
-// Each starts from clear floating-point status flags.
+// Every mixture operation starts from clear status flags and leaves no fault flag raised, so
+// only the arithmetic done here is checked here.
 TMixSummary summarise(const TComposition& c);
 TExergyParts exergyParts(const TComposition& c, double T, double p);
 TStateValues evaluate(const TComposition& c, const TMixSummary& summary, double T, double p, bool breakdown);
