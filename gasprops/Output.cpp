@@ -1,7 +1,7 @@
 #include "gasprops/Output.h"
 
 #include "gasprops/Text.h"
-#include "mixture/ShownQuantities.h"
+#include "presentation/ShownQuantities.h"
 #include "runtime/NumberText.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "window/Unitzandril32.h"
 
-#include "mixture/ShownQuantities.h"
 #include "mixture/TgmistE.h"
+#include "presentation/ShownQuantities.h"
 #include "runtime/FloatFaults.h"
 #include "runtime/NumberText.h"
 #include "window/ErrorDisplay.h"

@@ -1,19 +1,19 @@
-# Runs the accuracy tool into WORK_DIR and fails when the committed docs/accuracy.md,
-# docs/accuracy-*.svg or gasprops/ValidityLimits.h differ from what it writes now.
+# Runs the accuracy tool into WORK_DIR and fails when the committed docs/accuracy.md or
+# docs/accuracy-*.svg differ from what it writes now.
 # cmake -DACCURACY=<tool> -DSOURCE_DIR=<repository> -DWORK_DIR=<scratch dir> -P CheckReport.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 execute_process(
-    COMMAND ${ACCURACY} ${SOURCE_DIR}/data/reference ${WORK_DIR} ${WORK_DIR}/ValidityLimits.h
+    COMMAND ${ACCURACY} report ${SOURCE_DIR}/data/reference ${WORK_DIR}
     RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "accuracy failed: ${result}")
 endif()
 
 # Pairs of (written now, committed).
-set(pairs ${WORK_DIR}/ValidityLimits.h ${SOURCE_DIR}/gasprops/ValidityLimits.h)
+set(pairs "")
 file(GLOB written RELATIVE ${WORK_DIR} ${WORK_DIR}/accuracy*)
 foreach(name IN LISTS written)
     list(APPEND pairs ${WORK_DIR}/${name} ${SOURCE_DIR}/docs/${name})

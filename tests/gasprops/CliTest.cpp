@@ -3,11 +3,11 @@
 #include "RunProgram.h"
 #include "tests/support/Compositions.h"
 
+#include "accuracy/ValidityLimits.h"
 #include "gasprops/Inputs.h"
 #include "gasprops/Text.h"
-#include "gasprops/ValidityLimits.h"
-#include "mixture/ShownQuantities.h"
 #include "mixture/TgmistE.h"
+#include "presentation/ShownQuantities.h"
 #include "runtime/NumberText.h"
 
 #include <gtest/gtest.h>
