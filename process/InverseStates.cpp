@@ -21,12 +21,15 @@ constexpr int kMaxSteps = 200;
 // The slope is taken anew unless the last step was shorter than this share of T: a slope taken so
 // close to the root still gains about ten digits per step.
 constexpr double kSlopeReuse = 1e-5;
+// The widest search range, that of the species table in CpFloor.h [K].
+constexpr TTemperatureRange kSearchLimits = {1, 10000};
 // When the composition does not show that the property rises, the slope is sampled this often [K].
 constexpr double kSampleStep = 5.0;
 
 // Shortest text that reads back as the same double, without an exponent for everyday magnitudes.
 std::string number(double value) {
     std::array<char, 64> text{};
+    value = value == 0 ? 0.0 : value; // no "-0"
     const double magnitude = std::abs(value);
     const auto format = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e16)
                             ? std::chars_format::fixed
@@ -39,16 +42,17 @@ std::string rangeText(TTemperatureRange range) {
     return "from " + number(range.low) + " K to " + number(range.high) + " K";
 }
 
-void requireFinite(double value, const std::string& name, const char* unit) {
+void requireFinite(double value, const char* name, const char* unit) {
     if (!std::isfinite(value))
-        throw ArgumentError("The target " + name + " = " + number(value) + " " + unit +
+        throw ArgumentError(std::string("The target ") + name + " = " + number(value) + " " + unit +
                             " is not a finite number");
 }
 
 void requireRange(TTemperatureRange range) {
-    if (!(std::isfinite(range.low) && std::isfinite(range.high) && range.low > 0 && range.low < range.high))
-        throw ArgumentError("The temperature range " + rangeText(range) +
-                            " is not a range: it needs 0 K < low < high, both finite");
+    if (!(kSearchLimits.low <= range.low && range.low < range.high && range.high <= kSearchLimits.high))
+        throw ArgumentError("The temperature range " + rangeText(range) + " is not usable: it needs " +
+                            number(kSearchLimits.low) + " K <= low < high <= " + number(kSearchLimits.high) +
+                            " K");
 }
 
 // ---- The properties searched -------------------------------------------------------------------
@@ -66,7 +70,8 @@ struct TEnthalpy {
     static constexpr Basis basis = Basis::Enthalpy;
     double offset = 0;
     static constexpr double perKelvin = 0;
-    std::string name() const { return "h"; }
+    static constexpr const char* name = "h";
+    std::string condition() const { return ""; }
     static constexpr const char* unit = "kJ/kmol";
 };
 
@@ -79,7 +84,8 @@ struct TTotalEnthalpy {
     static constexpr Basis basis = Basis::Enthalpy;
     double offset = hf;
     static constexpr double perKelvin = 0;
-    std::string name() const { return "h + hf"; }
+    static constexpr const char* name = "h + hf";
+    std::string condition() const { return ""; }
     static constexpr const char* unit = "kJ/kmol";
 };
 
@@ -93,7 +99,8 @@ struct TEntropy {
     static constexpr Basis basis = Basis::Entropy;
     double offset = -pressureTerm;
     static constexpr double perKelvin = 0;
-    std::string name() const { return "s at p = " + number(p) + " kPa"; }
+    static constexpr const char* name = "s";
+    std::string condition() const { return " at p = " + number(p) + " kPa"; }
     static constexpr const char* unit = "kJ/(kmol·K)";
 };
 
@@ -112,7 +119,8 @@ struct TInternalEnergy {
     static constexpr Basis basis = Basis::Enthalpy;
     static constexpr double offset = 0;
     static constexpr double perKelvin = -kGasConstant;
-    std::string name() const { return "u at v = " + number(v) + " m3/kmol"; }
+    static constexpr const char* name = "u";
+    std::string condition() const { return " at v = " + number(v) + " m3/kmol"; }
     static constexpr const char* unit = "kJ/kmol";
 };
 
@@ -150,18 +158,19 @@ std::optional<TSlopeFault> firstFlatPoint(const TComposition& c, TTemperatureRan
 }
 
 template <class Property> std::string targetText(const Property& f, double target) {
-    return f.name() + " = " + number(target) + " " + f.unit;
+    return std::string(f.name) + " = " + number(target) + " " + f.unit;
 }
 
 template <class Property> std::string endsText(const Property& f, TTemperatureRange range) {
-    return f.name() + " runs from " + number(f.value(range.low)) + " " + f.unit + " at " + number(range.low) +
-           " K to " + number(f.value(range.high)) + " " + f.unit + " at " + number(range.high) + " K";
+    return std::string(f.name) + " runs from " + number(f.value(range.low)) + " " + f.unit + " at " +
+           number(range.low) + " K to " + number(f.value(range.high)) + " " + f.unit + " at " +
+           number(range.high) + " K";
 }
 
 template <class Property>
 [[noreturn]] void throwOutOfRange(const Property& f, double target, TTemperatureRange range) {
-    throw NoSolutionError("No temperature " + rangeText(range) + " gives " + targetText(f, target) + ": " +
-                          endsText(f, range));
+    throw NoSolutionError("No temperature " + rangeText(range) + " gives " + targetText(f, target) +
+                          f.condition() + ": " + endsText(f, range));
 }
 
 template <class Property>
@@ -173,10 +182,10 @@ void requireRising(const Property& f, const TComposition& c, double target, TTem
         return;
     const std::string slopeName = f.cpFloor == 0 ? "cp" : "cp - R";
     const double slope = f.cpFloor == 0 ? flat->cp : flat->cp - f.cpFloor;
-    throw NoSolutionError(f.name() + " does not rise steadily with T " + rangeText(range) + " (the mixture " +
-                          slopeName + " is " + number(slope) + " kJ/(kmol·K) at " + number(flat->T) +
-                          " K), so no single temperature gives " + targetText(f, target) + ": " +
-                          endsText(f, range));
+    throw NoSolutionError(f.name + f.condition() + " does not rise steadily with T " + rangeText(range) +
+                          " (the mixture " + slopeName + " is " + number(slope) + " kJ/(kmol·K) at " +
+                          number(flat->T) + " K), so no single temperature gives " + targetText(f, target) +
+                          ": " + endsText(f, range));
 }
 
 // ---- The first guess ----------------------------------------------------------------------------
@@ -319,13 +328,13 @@ double search(const Property& f, const TComposition& c, double target, TTemperat
             return next;
         T = next;
     }
-    throw NoSolutionError("The search for the temperature that gives " + targetText(f, target) + " " +
-                          rangeText(range) + " did not converge");
+    throw NoSolutionError("The search for the temperature that gives " + targetText(f, target) +
+                          f.condition() + " " + rangeText(range) + " did not converge");
 }
 
 template <class Property>
 double solveTemperature(const Property& f, const TComposition& c, double target, TTemperatureRange range) {
-    requireFinite(target, f.name(), f.unit);
+    requireFinite(target, f.name, f.unit);
     requireRange(range);
     requireRising(f, c, target, range);
     const double T = search(f, c, target, range);
@@ -340,7 +349,6 @@ double temperatureFromEnthalpy(const TComposition& c, double h, TTemperatureRang
 }
 
 double temperatureFromTotalEnthalpy(const TComposition& c, double hTotal, TTemperatureRange range) {
-    requireFinite(hTotal, "h + hf", "kJ/kmol");
     return solveTemperature(TTotalEnthalpy{c, MixFormationEnthalpy(c)}, c, hTotal, range);
 }
 

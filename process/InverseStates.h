@@ -8,7 +8,7 @@
 // lies within 1e-9·T of where the computed property crosses the target.
 //
 // Errors: process::ArgumentError for an input no search can use (a non-finite target, p or v, a
-// range that is not 0 < low < high, v <= 0, fractions that sum to 0 where p comes from s);
+// range outside 1 K <= low < high <= 10000 K, v <= 0, fractions that sum to 0 where p comes from s);
 // process::NoSolutionError when the target lies beyond the property's values at the ends of the
 // range, or when the property does not rise steadily with T over the range (the mixture cp, or
 // cp - R for u, not positive throughout), each naming the property, the target, the range and
