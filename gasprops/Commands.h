@@ -48,8 +48,8 @@ int runTable(std::string_view mix, std::string_view T, std::string_view p, const
 int runBatch(std::istream& in, const TOutputOptions& options, std::ostream& out, std::ostream& err);
 
 // The options of gasprops burn as typed. The amount of oxidant is the list of (option, value)
-// pairs given, of --lambda, --excess-air, --oxidant-per-fuel and --T-products; exactly one is
-// accepted.
+// pairs given, of --lambda, --excess-air, --oxidant-per-fuel and --T-products in that order;
+// exactly one is accepted.
 struct TBurnArguments {
     std::string fuel;
     std::string oxidant = "air";

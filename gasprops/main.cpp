@@ -210,7 +210,7 @@ void addBurnOptions(CLI::App& command, TBurnArguments& arguments) {
         ->option_text("MIX");
     command.add_option("--oxidant", arguments.oxidant, "Oxidant's mole fractions; default air")
         ->option_text("MIX");
-    // The amounts are kept in the order given; gasprops burn accepts exactly one.
+    // Each amount given is kept; gasprops burn accepts exactly one.
     const auto amount = [&](std::string option, std::string description, std::string text) {
         command
             .add_option_function<std::string>(
