@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gasprops/Pairs.h"
 #include "gasprops/Text.h"
 #include "mixture/TgmistE.h"
 
@@ -44,8 +45,9 @@ inline constexpr std::string_view kAir = "N2atm=0.7901,O2=0.2099";
 // A composition from "SPECIES=FRACTION,SPECIES=FRACTION,..." or "air". Blanks around a name are
 // ignored; a fraction is read by the number rules (blanks around it accepted). Species not named
 // are 0. The whole text is checked for its pairs and names first (UsageError naming the pair or
-// the species), then each fraction is read in the order written.
-TComposition parseMix(std::string_view text);
+// the species), then each fraction is read in the order written. `option` names the option in
+// messages.
+TComposition parseMix(std::string_view text, std::string_view option = "--mix");
 
 // The values of "VALUE" or "START:STOP:STEP" (START <= STOP, STEP > 0): START + i·STEP up to STOP,
 // with STOP itself when it is met to within rounding. `option` names the option in messages.
@@ -78,10 +80,15 @@ struct TBatchLayout {
     std::vector<std::size_t> speciesIndex;  // its composition index
     std::size_t tColumn = 0;
     std::size_t pColumn = 0;
+    // A pair in place of T: its two columns, in the pair's order.
+    std::optional<TPair> pair;
+    std::size_t firstColumn = 0;
+    std::size_t secondColumn = 0;
 };
 
-// Reads a header row: each field a species name, T or p (blanks around a name ignored), each at
-// most once, T and p present. InputError naming the field otherwise.
+// Reads a header row: each field a species name, T, or a key of a pair (h, h_total, s, u, p, v;
+// blanks around a name ignored), each at most once; T with p, or exactly one pair. InputError
+// naming the field otherwise.
 TBatchLayout parseBatchHeader(const std::vector<std::string>& header);
 
 } // namespace gasprops
