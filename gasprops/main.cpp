@@ -74,11 +74,38 @@ std::string footer() {
                   "an optional exponent (E or e, an optional sign, digits), optional blanks. No digit "
                   "grouping. T is in K, p in kPa. A range START:STOP:STEP runs from START by STEP up to "
                   "STOP; a table gives, for each pressure, a row per temperature."}) +
+           topic(
+               "Pairs",
+               {"gasprops solve finds the state at which the mixture has two given quantities: the "
+                "temperature in the search range (--T-range LO:HI, default 200:3000 K) whose property equals "
+                "the target to within 1e-9 of T, and the pressure where it is free. It writes that state as "
+                "state does, so state run on the T and p it writes gives the same texts. The pairs, with one "
+                "example each:",
+                "--h H -p P: the sensible enthalpy h [kJ/kmol] at the pressure P [kPa]; gasprops solve --mix "
+                "air --h 28376.4 -p 101.325 gives T = 1200.00 K.",
+                "--h-total H -p P: the total enthalpy h + hf [kJ/kmol], as after an energy balance with "
+                "reaction; gasprops solve --mix \"CO2=0.1,H2O=0.2,N2atm=0.7\" --h-total -50000 -p 101.325.",
+                "--s S -p P: the entropy [kJ/(kmol·K)] at P, the end of an isentropic step; gasprops solve "
+                "--mix air --s 0.0020516 -p 1013 gives T = 570.69 K, the end of compressing air from "
+                "298.15 K and 101.3 kPa (where s = 0.0020516) to 1013 kPa.",
+                "--u U -v V: the internal energy u = h - p·v [kJ/kmol] at the molar volume V [m3/kmol], "
+                "then p = R·T/V; gasprops solve --mix air --u 18399.3 -v 98.466.",
+                "--h H --s S: T from h, then p from s = s(T, p0) - R·ln(p/p0)·sum; gasprops solve --mix air "
+                "--h 28376.4 --s 42.97.",
+                "A missing, partial or doubled pair is a usage error (status 2). A target beyond the "
+                "property's values at the ends of the range, or a property that does not rise steadily with "
+                "T over the range (the mixture cp, or cp - R for u, not positive throughout: a negative "
+                "fraction, C2H2 above about 2281 K, H2S above about 2538 K), is an error with status 1 whose "
+                "message names the property, the target, the range and the values at its ends."}) +
            topic("Batch files",
                  {"A header row names species, T and p, each once (T and p required); then a record per "
                   "state. Fields may be quoted; a species without a column is 0. Each record is written back "
                   "with the quantities from sum to k appended (its T and p stand in it already) and an error "
-                  "column, empty unless the state failed."}) +
+                  "column, empty unless the state failed.",
+                  "In place of T, a header may name a pair: h, h_total or s with p, u with v, or h with s. "
+                  "Each row's state is then found as solve finds it (--T-range sets the search range) and "
+                  "written with T and p among the quantities, the pair's own left out; a row with no state "
+                  "carries its message in the error column."}) +
            topic(
                "Output",
                {"The table format, the default of state and table, writes every value with the "
@@ -108,6 +135,7 @@ std::string footer() {
            "Examples:\n"
            "  $ gasprops state --mix air -T 1200\n"
            "  $ gasprops table --mix \"N2atm=0.72,O2=0.03,CO2=0.1,H2O=0.15\" -T 300:1800:100 --format csv\n"
+           "  $ gasprops solve --mix air --s 0.0020516 -p 1013\n"
            "  $ gasprops batch states.csv --breakdown > results.csv";
 }
 
