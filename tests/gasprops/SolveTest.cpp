@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iomanip>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +42,18 @@ std::vector<std::vector<std::string>> csvRecords(const std::string& text) {
     for (std::vector<std::string> fields; reader.next(fields);)
         records.push_back(fields);
     return records;
+}
+
+// The value on the table format's line of `key`, as written.
+std::string tableValue(const std::string& text, const std::string& key) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string name, value;
+        if (fields >> name >> value && name == key)
+            return value;
+    }
+    return "";
 }
 
 double number(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
@@ -299,14 +314,36 @@ TEST(BatchPairs, RangeOptionIsChecked) {
     EXPECT_EQ(result.err, "gasprops: '' is not a valid floating point value\n");
 }
 
-TEST(Help, ExplainsThePairs) {
+// The help explains each pair with an example, and each example gives what the help says.
+TEST(Help, ExplainsThePairsWithExamplesThatHold) {
     const TRun result = runGasprops({"--help"});
     EXPECT_EQ(result.status, 0);
     for (const char* text : {"gasprops solve --mix MIX PAIR [--T-range LO:HI]", "Command solve:", "Pairs:\n",
-                             "--mix air --h 28376.4 -p 101.325 gives T = 1200.00 K",
-                             "--h-total -50000 -p 101.325", "--s 0.0020516 -p 1013", "--u 18399.3 -v 98.466",
-                             "--h 28376.4 --s 42.97", "In place of T, a header"})
+                             "In place of T, a header"})
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
+    // The help as one line of words.
+    std::string help;
+    std::istringstream words(result.out);
+    for (std::string word; words >> word;)
+        (help += help.empty() ? "" : " ") += word;
+    const std::regex example(
+        R"re(Example: gasprops (solve .*?) gives T = ([0-9.]+) K(, p = ([0-9.]+) kPa)?)re");
+    std::set<std::string> pairsShown;
+    for (std::sregex_iterator match(help.begin(), help.end(), example), end; match != end; ++match) {
+        SCOPED_TRACE((*match)[1].str());
+        std::vector<std::string> arguments;
+        std::istringstream in((*match)[1].str());
+        for (std::string argument; in >> std::quoted(argument);)
+            arguments.push_back(argument);
+        pairsShown.insert(arguments.at(3) + " " + arguments.at(5));
+        const TRun solved = runGasprops(arguments);
+        ASSERT_EQ(solved.status, 0) << solved.err;
+        EXPECT_EQ(tableValue(solved.out, "T"), (*match)[2].str());
+        if ((*match)[4].matched) {
+            EXPECT_EQ(tableValue(solved.out, "p"), (*match)[4].str());
+        }
+    }
+    EXPECT_EQ(pairsShown, (std::set<std::string>{"--h -p", "--h-total -p", "--s -p", "--u -v", "--h --s"}));
     const TRun solve = runGasprops({"solve", "--help"});
     EXPECT_EQ(solve.status, 0);
     EXPECT_NE(solve.out.find("--T-range LO:HI"), std::string::npos);
