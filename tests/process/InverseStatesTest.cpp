@@ -253,6 +253,10 @@ TEST(InverseStates, FloatingPointFaults) {
         [] { process::stateFromEnthalpyEntropy(air(), 1000, 1e6); },
         "No pressure gives s = 1000000 kJ/(kmol·K) at T = 332.50198983827454 K: it lies below the smallest "
         "positive number (ln(p/p0) = -120275.77224494252)");
+    // Huge fractions: the search still ends exactly, with no flag raised.
+    const TComposition huge = composition({{species::N2, 1e300}, {species::CO2, 1e300}});
+    EXPECT_NEAR(process::temperatureFromEnthalpy(huge, MixEnthalpy(huge, 800)), 800, kTolerance * 800);
+    EXPECT_FALSE(runtime::floatFaultRaised());
 }
 
 // Random compositions (negative fractions and fractions above 1 among them), ranges and targets:
@@ -314,6 +318,7 @@ TEST(InverseStates, RandomInputsGiveAnExactAnswerOrAnError) {
         } catch (const runtime::FloatError&) {
             ++refusals;
         }
+        ASSERT_FALSE(runtime::floatFaultRaised()); // no flag left for the next calculation
     }
     // Both outcomes are exercised.
     EXPECT_GT(answers, 500);
