@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+
+#include <unistd.h>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -367,7 +369,8 @@ void expectBatchResult(const TRun& result) {
 TEST(Batch, GoodAndBadRowsFromStandardInput) { expectBatchResult(runGasprops({"batch", "-"}, kBatchInput)); }
 
 TEST(Batch, GoodAndBadRowsFromAFile) {
-    const std::string path = testing::TempDir() + "gasprops-batch-input.csv";
+    // One file per test process, so that two runs of the suite on one machine never share it.
+    const std::string path = testing::TempDir() + "gasprops-batch-input-" + std::to_string(getpid()) + ".csv";
     std::ofstream(path, std::ios::binary) << kBatchInput;
     expectBatchResult(runGasprops({"batch", path}));
     std::remove(path.c_str());
