@@ -16,13 +16,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-
-#include <unistd.h>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
