@@ -142,7 +142,39 @@ std::string quoted(std::string_view text) {
 ConvertError::ConvertError(std::string_view text)
     : std::runtime_error(quoted(text) + " is not a valid floating point value") {}
 
+namespace {
+
+// Whether the text is already in the "C" notation that from_chars reads, in its plainest form: an
+// optional minus, then digits and at most one point, at least one digit, nothing else. Such a text
+// means what its C notation means.
+bool isPlainDecimal(std::string_view text, std::string_view separator) {
+    if (separator != ".")
+        return false;
+    std::size_t i = !text.empty() && text.front() == '-' ? 1 : 0;
+    bool digit = false, point = false;
+    for (; i < text.size(); ++i) {
+        if (isDigit(text[i]))
+            digit = true;
+        else if (text[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+} // namespace
+
 double parseNumber(std::string_view text, std::string_view separator) {
+    if (isPlainDecimal(text, separator)) {
+        // Most numbers: read straight from the text (no overflow is possible without an exponent
+        // of more than 308 digits, which the general path below handles).
+        double value = 0;
+        const KeptFloatFlags keep;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc{} && end == text.data() + text.size())
+            return value;
+    }
     std::string c;
     if (!toCNotation(text, separator, c))
         throw ConvertError(text);
