@@ -121,6 +121,13 @@ template <unsigned needs> TWeighted weighted(const TComposition& c, double T, do
     std::array<double, kSpeciesCount> cp, h, d;
     for (std::size_t k = 0; k < present.count; ++k) {
         const std::size_t i = present.index[k];
+        if constexpr (needs == (kCp | kEnthalpy | kEntropy)) {
+            const TSpeciesValues v = kCorrelations[i].values(T);
+            cp[i] = v.cp;
+            h[i] = v.h;
+            d[i] = v.s - pressureTerm;
+            continue;
+        }
         if constexpr ((needs & kCp) != 0)
             cp[i] = kCorrelations[i].cp(T);
         if constexpr ((needs & kEnthalpy) != 0)
