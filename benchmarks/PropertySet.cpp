@@ -5,6 +5,8 @@
 //   with the same flag handling; the targets compare library with reference in one run;
 // - everyStepChecked: the replay after a fault, a check after every step;
 // - checksBypassed: the unchecked operations alone, without clearing or looking at the flags.
+// On a busy machine compare library and reference from one run with interleaved repetitions:
+// --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true.
 #include "mixture/MixtureOperations.h"
 #include "tests/support/Compositions.h"
 
