@@ -42,8 +42,10 @@ endforeach()
 
 if(stale)
     list(JOIN stale "\n  " listing)
-    message(FATAL_ERROR "The accuracy report is out of date; these files differ from what tools/accuracy "
-                        "writes now:\n  ${listing}\nRegenerate them with\n"
+    message(FATAL_ERROR "These files differ from what tools/accuracy writes now:\n  ${listing}\n"
+                        "Look at the difference first (diff -u <committed file> ${WORK_DIR}/<its name>): a changed "
+                        "figure may be a fault in the correlations or the tool, not only an out-of-date "
+                        "file. Only once every change is understood and intended, regenerate them with\n"
                         "  cmake --build <build dir> --target accuracy_report\n"
-                        "and commit the result (compare with the fresh copies in ${WORK_DIR}).")
+                        "and commit the result.")
 endif()
