@@ -10,9 +10,9 @@
 //   x·value = ±0 is exact and raises no flag when the value is finite, and adding ±0 leaves every
 //   sum as it is except -0, which a +0 term turns into +0. So the sum over the present species is
 //   the whole sum, except that a sum ending at -0 (or without any present species) is +0 as soon
-//   as one left-out term is +0; those terms are evaluated only then. Inside kSkipRange every
-//   species function is finite and raises no fault flag; outside it, and when the pressure term
-//   of the entropy is not finite, every species is evaluated as before.
+//   as one left-out term is +0; those terms are evaluated only then. From kSkipLow to kSkipHigh
+//   every species function is finite and raises no fault flag; outside, and when the pressure
+//   term of the entropy is not finite, every species is evaluated as before.
 //
 // A fraction is present when it is not ±0: subnormal, negative, above-1, infinite and NaN
 // fractions all are. The sums keep the composition order and the arithmetic of
@@ -104,8 +104,9 @@ inline double chemicalExergy(const TComposition& c) {
 // Which species functions a temperature-dependent evaluation needs.
 enum Needs : unsigned { kCp = 1, kEnthalpy = 2, kEntropy = 4 };
 
-// The weighted sums of one state, each species function called once for each present species.
-// `cp`, `h` and `s` are set as `needs` asks.
+// The weighted sums of one state, each species function called once for each present species
+// (all three in one call for a whole property set). `cp`, `h` and `s` are set as `needs` asks;
+// the entropy takes `pressureTerm`, from pressureTerm(p).
 struct TWeighted {
     double cp;
     double h;
@@ -126,14 +127,14 @@ template <unsigned needs> TWeighted weighted(const TComposition& c, double T, do
             cp[i] = v.cp;
             h[i] = v.h;
             d[i] = v.s - pressureTerm;
-            continue;
+        } else {
+            if constexpr ((needs & kCp) != 0)
+                cp[i] = kCorrelations[i].cp(T);
+            if constexpr ((needs & kEnthalpy) != 0)
+                h[i] = kCorrelations[i].h(T);
+            if constexpr ((needs & kEntropy) != 0)
+                d[i] = kCorrelations[i].s(T) - pressureTerm;
         }
-        if constexpr ((needs & kCp) != 0)
-            cp[i] = kCorrelations[i].cp(T);
-        if constexpr ((needs & kEnthalpy) != 0)
-            h[i] = kCorrelations[i].h(T);
-        if constexpr ((needs & kEntropy) != 0)
-            d[i] = kCorrelations[i].s(T) - pressureTerm;
     }
     TWeighted r{};
     if constexpr ((needs & kCp) != 0)
