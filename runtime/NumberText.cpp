@@ -167,8 +167,8 @@ bool isPlainDecimal(std::string_view text, std::string_view separator) {
 
 double parseNumber(std::string_view text, std::string_view separator) {
     if (isPlainDecimal(text, separator)) {
-        // Most numbers: read straight from the text (no overflow is possible without an exponent
-        // of more than 308 digits, which the general path below handles).
+        // Most numbers: read straight from the text. One beyond the double range (without an
+        // exponent, a text of over 300 digits) goes on to the general path below.
         double value = 0;
         const KeptFloatFlags keep;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
