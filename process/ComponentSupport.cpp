@@ -22,32 +22,23 @@ std::string numberText(double value) {
 
 void requireRange(TTemperatureRange range) {
     if (!(kRangeLimits.low <= range.low && range.low < range.high && range.high <= kRangeLimits.high))
-        throw ArgumentError("The temperature range from " + numberText(range.low) + " K to " +
+        throw ArgumentError("the temperature range from " + numberText(range.low) + " K to " +
                             numberText(range.high) + " K is not usable: it needs " +
                             numberText(kRangeLimits.low) +
                             " K <= low < high <= " + numberText(kRangeLimits.high) + " K");
 }
 
 void requireStream(const TStream& stream, std::string_view name, TTemperatureRange range) {
-    const std::string who(name);
-    double sum = 0;
-    for (std::size_t i = 0; i < kSpeciesCount; ++i) {
-        const double x = stream.composition[i];
-        if (!(std::isfinite(x) && x >= 0))
-            throw ArgumentError(who + ": the fraction of " + std::string(kCatalogue[i].name) + " is " +
-                                numberText(x) + "; a fraction must be 0 or above");
-        sum += x;
-    }
-    if (!(std::fabs(sum - 1) <= kFractionSumTolerance))
-        throw ArgumentError(who + ": the fractions sum to " + numberText(sum) + ", not 1");
+    checkStream(stream.composition, name);
+    const std::string whose = "the " + std::string(name) + "'s ";
     if (!(std::isfinite(stream.molarFlow) && stream.molarFlow >= 0))
-        throw ArgumentError(who + ": the molar flow is " + numberText(stream.molarFlow) +
+        throw ArgumentError(whose + "molar flow is " + numberText(stream.molarFlow) +
                             " kmol/s; a flow must be 0 or above");
     if (!(stream.T >= range.low && stream.T <= range.high))
-        throw ArgumentError(who + ": the temperature " + numberText(stream.T) + " K lies outside " +
+        throw ArgumentError(whose + "temperature " + numberText(stream.T) + " K lies outside " +
                             numberText(range.low) + " K to " + numberText(range.high) +
                             " K, the range of the state solvers");
-    requirePressure(stream.p, who + ": the pressure");
+    requirePressure(stream.p, whose + "pressure");
 }
 
 void requirePressure(double p, std::string_view name) {

@@ -5,6 +5,7 @@
 // library.
 
 #include "gases/TgasesE.h"
+#include "process/Combustion.h"
 #include "process/Components.h"
 #include "process/Errors.h"
 
@@ -21,11 +22,10 @@ std::string numberText(double value);
 void requireRange(TTemperatureRange range);
 inline constexpr TTemperatureRange kRangeLimits = {1, 10000};
 
-// ArgumentError naming the stream (`name`: "the inlet", "the hot inlet", ...) unless its fractions
-// are finite, 0 or above and sum to 1 to within kFractionSumTolerance, its flow finite and 0 or
-// above, its T inside `range` and its p finite and above 0.
+// ArgumentError naming the stream (`name`: "inlet", "hot inlet", ...) unless its composition
+// passes checkStream, its flow is finite and 0 or above, its T inside `range` and its p finite and
+// above 0.
 void requireStream(const TStream& stream, std::string_view name, TTemperatureRange range);
-inline constexpr double kFractionSumTolerance = 1e-6;
 
 // ArgumentError unless the pressure [kPa] is finite and above 0.
 void requirePressure(double p, std::string_view name);
@@ -57,7 +57,7 @@ double requireFinite(double value);
 void requireFinite(const TStream& stream);
 void requireFinite(const TExergyBalance& balance);
 
-// Runs `solve`; a NoSolutionError gets `what` in front of its message ("The turbine's outlet: no
+// Runs `solve`; a NoSolutionError gets `what` in front of its message ("the turbine's outlet: no
 // temperature ...").
 template <class Solve> double solvedTemperature(std::string_view what, Solve solve) {
     try {

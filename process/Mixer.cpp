@@ -12,9 +12,9 @@ using namespace detail;
 TMixer mix(const std::vector<TStream>& inlets, std::optional<double> pOut, TTemperatureRange range) {
     requireRange(range);
     if (inlets.size() < 2)
-        throw ArgumentError("A mixer takes two or more inlets, not " + std::to_string(inlets.size()));
+        throw ArgumentError("a mixer takes two or more inlets, not " + std::to_string(inlets.size()));
     for (std::size_t j = 0; j < inlets.size(); ++j)
-        requireStream(inlets[j], "Inlet " + std::to_string(j + 1), range);
+        requireStream(inlets[j], "inlet " + std::to_string(j + 1), range);
 
     double n = 0;
     double pLowest = inlets.front().p;
@@ -24,11 +24,11 @@ TMixer mix(const std::vector<TStream>& inlets, std::optional<double> pOut, TTemp
     }
     requireFinite(n);
     if (!(n > 0))
-        throw ArgumentError("The inlets carry no flow, so the outlet has no composition");
+        throw ArgumentError("the inlets carry no flow, so the outlet has no composition");
     const double p = pOut.value_or(pLowest);
-    requirePressure(p, "The outlet pressure");
+    requirePressure(p, "the outlet pressure");
     if (p > pLowest)
-        throw ArgumentError("The outlet pressure " + numberText(p) +
+        throw ArgumentError("the outlet pressure " + numberText(p) +
                             " kPa lies above the lowest inlet pressure " + numberText(pLowest) + " kPa");
 
     // The species flows, the total enthalpy flow [kW] and the total exergy flow [kW] in.
@@ -46,12 +46,12 @@ TMixer mix(const std::vector<TStream>& inlets, std::optional<double> pOut, TTemp
     for (std::size_t i = 0; i < kSpeciesCount; ++i)
         y[i] = speciesFlow[i] / n;
     const double hTotal = requireFinite(enthalpyIn / n);
-    const double T = solvedTemperature("The mixer's outlet",
+    const double T = solvedTemperature("the mixer's outlet",
                                        [&] { return temperatureFromTotalEnthalpy(y, hTotal, range); });
     const double exergyOut = requireFinite(n * MixTotalExergy(y, T, p));
 
     TMixer result{.outlet = {.composition = y, .molarFlow = n, .T = T, .p = p},
-                  .exergy = fuelAndProduct(requireFinite(exergyIn), exergyOut, "The mixer")};
+                  .exergy = fuelAndProduct(requireFinite(exergyIn), exergyOut, "the mixer")};
     requireFinite(result.outlet);
     return result;
 }
