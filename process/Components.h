@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gases/TgasesE.h"
 #include "process/InverseStates.h"
 #include "process/Stream.h"
 
@@ -97,6 +98,44 @@ struct THeatExchanger {
 };
 
 THeatExchanger exchangeHeat(const THeatExchangerInputs& inputs);
+
+// Combustion chamber: a fuel burnt completely in an oxidant stream (burn's model), the products
+// leaving at the oxidant's pressure times the pressure ratio (in (0, 1]), a heat loss as a fraction
+// of the fuel's LHV (0 to 1). Either the fuel flow is given and the outlet temperature follows, or
+// the outlet temperature and the fuel flow follows. The fuel enters at its own temperature and at a
+// pressure not below the oxidant's (default the oxidant's). As for burn: E_F = the decrease of
+// chemical exergy from the inlets to the products, E_P = the increase of flow exergy, so that
+// E_D = the total exergy in minus out, the heat lost included.
+struct TChamberSetting {
+    enum class Kind {
+        FuelFlow, // [kmol/s], above 0
+        OutletT,  // [K]
+    };
+    Kind kind;
+    double value;
+};
+
+struct TChamberInputs {
+    TStream oxidant;
+    TComposition fuel;
+    double fuelT = T0;           // [K]
+    std::optional<double> fuelP; // [kPa]; the oxidant's pressure when not given
+    TChamberSetting setting;
+    double pressureRatio = 1;
+    double heatLoss = 0;
+    TTemperatureRange range = {};
+};
+
+struct TChamber {
+    TStream fuel;   // with the fuel flow, given or found
+    TStream outlet; // the products
+    double lambda;
+    double heatLost; // [kW]
+    TExergyBalance exergy;
+    std::vector<std::string> warnings; // burn's, none of which changes a result
+};
+
+TChamber burnInChamber(const TChamberInputs& inputs);
 
 // A component's balance under a name, and the plant's table of them: each component's share of
 // the plant's fuel destroyed in it, y_D = E_D / E_F,plant, and its share of all the destruction,
