@@ -2,6 +2,7 @@
 
 #include "gasprops/Commands.h"
 #include "gasprops/Inputs.h"
+#include "gasprops/Machines.h"
 
 #include <CLI/CLI.hpp>
 
@@ -90,6 +91,19 @@ std::string footer() {
                 "The keys and units: " + keysAndUnits() +
                     ". The properties are molar; the enthalpy is measured from 298.15 K, the entropy and the "
                     "flow exergy from the dead state 298.15 K, 101.325 kPa of the same mixture."}) +
+           topic(
+               "Compressor and turbine",
+               {"compress and expand take one kmol of the mixture from T1 and P1 to the pressure P2 with the "
+                "isentropic efficiency ETA, in (0, 1]: the isentropic end state has the inlet's entropy, the "
+                "actual one the enthalpy h1 + (h2s - h1)/ETA (compressor) or h1 - ETA·(h1 - h2s) (turbine). "
+                "They write T_out and T_out_isentropic [K], the work w taken or given, the exergy balance "
+                "ex_fuel, ex_product and ex_destroyed [kJ/kmol] and epsilon = ex_product/ex_fuel, then the "
+                "inlet and outlet states with the keys of state (json: the objects inlet and outlet; table "
+                "and csv: inlet.T, outlet.T, ...). A compressor's fuel is its work and its product the "
+                "flow exergy gained; a turbine's fuel the flow exergy spent and its product its work. Below "
+                "298.15 K the cold a compressor spends counts as fuel and the cold a turbine makes as "
+                "product. "
+                "Temperatures are sought from 200 K to 3000 K."}) +
            topic("Warnings",
                  {"On standard error, never changing a result: fractions that do not sum to 1 to within "
                   "1e-6; a temperature outside 250 K to 1773.15 K, the range the correlations were made for; "
@@ -107,7 +121,8 @@ std::string footer() {
            "Examples:\n"
            "  $ gasprops state --mix air -T 1200\n"
            "  $ gasprops table --mix \"N2atm=0.72,O2=0.03,CO2=0.1,H2O=0.15\" -T 300:1800:100 --format csv\n"
-           "  $ gasprops batch states.csv --breakdown > results.csv";
+           "  $ gasprops batch states.csv --breakdown > results.csv\n"
+           "  $ gasprops compress --mix air -T 288.15 --to 1500 --efficiency 0.86";
 }
 
 // The help as the manual page wants it: a usage line per command, and each command's options
@@ -119,7 +134,9 @@ public:
             return CLI::Formatter::make_usage(app, std::move(name));
         return "Usage: gasprops state --mix MIX -T T [-p P] [OPTIONS]\n"
                "  or:  gasprops table --mix MIX -T RANGE [-p RANGE] [OPTIONS]\n"
-               "  or:  gasprops batch FILE [OPTIONS]\n";
+               "  or:  gasprops batch FILE [OPTIONS]\n"
+               "  or:  gasprops compress --mix MIX -T T1 [-p P1] --to P2 --efficiency ETA [OPTIONS]\n"
+               "  or:  gasprops expand --mix MIX -T T1 [-p P1] --to P2 --efficiency ETA [OPTIONS]\n";
     }
     std::string make_subcommands(const CLI::App* app, CLI::AppFormatMode mode) const override {
         if (mode != CLI::AppFormatMode::All)
@@ -191,7 +208,10 @@ int run(int argc, char** argv) {
     TOutputArguments stateOutput;
     TOutputArguments tableOutput;
     TOutputArguments batchOutput;
+    TOutputArguments machineOutput;
     TStateArguments arguments;
+    std::string to;
+    std::string efficiency;
     std::string file;
 
     CLI::App* state =
@@ -209,7 +229,21 @@ int run(int argc, char** argv) {
     batch->add_option("FILE", file, "CSV file, - for standard input")->required()->type_name("");
     addOutputOptions(*batch, batchOutput, "csv");
 
-    for (CLI::App* command : {state, table, batch})
+    CLI::App* compress =
+        app.add_subcommand("compress", "One kmol of gas through a compressor: outlet, work and "
+                                       "exergy balance");
+    CLI::App* expand =
+        app.add_subcommand("expand", "One kmol of gas through a turbine: outlet, work and exergy balance");
+    for (CLI::App* command : {compress, expand}) {
+        addStateOptions(*command, arguments, "");
+        command->add_option("--to", to, "Outlet pressure [kPa]")->required()->option_text("P2");
+        command->add_option("--efficiency", efficiency, "Isentropic efficiency, in (0, 1]")
+            ->required()
+            ->option_text("ETA");
+        addOutputOptions(*command, machineOutput, "table");
+    }
+
+    for (CLI::App* command : {state, table, batch, compress, expand})
         command->footer(
             "See gasprops --help for the mixtures, the number rules, the outputs, the warnings and "
             "the exit status.");
@@ -228,6 +262,10 @@ int run(int argc, char** argv) {
         return runState(arguments.mix, arguments.T, arguments.p, stateOutput.options(), std::cout, std::cerr);
     if (table->parsed())
         return runTable(arguments.mix, arguments.T, arguments.p, tableOutput.options(), std::cout, std::cerr);
+    if (compress->parsed() || expand->parsed())
+        return runMachine(compress->parsed() ? Machine::Compressor : Machine::Turbine,
+                          {arguments.mix, arguments.T, arguments.p, to, efficiency}, machineOutput.options(),
+                          std::cout, std::cerr);
     if (file == "-")
         return runBatch(std::cin, batchOutput.options(), std::cout, std::cerr);
     std::ifstream in(file, std::ios::binary);
