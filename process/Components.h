@@ -22,7 +22,10 @@
 // part (MixMechanicalExergy), and the parts are counted as fuel where they are spent and as
 // product where they are gained (Bejan, Tsatsaronis and Moran, Thermal Design and Optimization,
 // 1996): cold spent to warm a gas towards T0 is fuel, cold made by cooling a gas below T0 is
-// product. At or above T0 the definitions are the plain ones given with each component.
+// product. Mechanical exergy lost to friction (a pressure drop) is always spent, so fuel. At or
+// above T0 and without pressure drops the definitions are the plain ones given with each
+// component. So E_P >= 0, E_F > 0 (but for a mixer of inlets in one state, which spends nothing)
+// and, E_D being >= 0, 0 <= ε <= 1.
 
 namespace process {
 
