@@ -3,6 +3,7 @@
 #include "gasprops/Commands.h"
 #include "gasprops/Inputs.h"
 #include "gasprops/Machines.h"
+#include "gasprops/Solve.h"
 
 #include <CLI/CLI.hpp>
 
@@ -127,8 +128,7 @@ std::string footer() {
                 "and csv: inlet.T, outlet.T, ...). A compressor's fuel is its work and its product the "
                 "flow exergy gained; a turbine's fuel the flow exergy spent and its product its work. Below "
                 "298.15 K the cold a compressor spends counts as fuel and the cold a turbine makes as "
-                "product. "
-                "Temperatures are sought from 200 K to 3000 K."}) +
+                "product. Temperatures are sought from 200 K to 3000 K."}) +
            topic("Warnings",
                  {"On standard error, never changing a result: fractions that do not sum to 1 to within "
                   "1e-6; a temperature outside 250 K to 1773.15 K, the range the correlations were made for; "
@@ -160,6 +160,7 @@ public:
             return CLI::Formatter::make_usage(app, std::move(name));
         return "Usage: gasprops state --mix MIX -T T [-p P] [OPTIONS]\n"
                "  or:  gasprops table --mix MIX -T RANGE [-p RANGE] [OPTIONS]\n"
+               "  or:  gasprops solve --mix MIX PAIR [--T-range LO:HI] [OPTIONS]\n"
                "  or:  gasprops batch FILE [OPTIONS]\n"
                "  or:  gasprops compress --mix MIX -T T1 [-p P1] --to P2 --efficiency ETA [OPTIONS]\n"
                "  or:  gasprops expand --mix MIX -T T1 [-p P1] --to P2 --efficiency ETA [OPTIONS]\n"
@@ -221,6 +222,29 @@ void addStateOptions(CLI::App& command, TStateArguments& arguments, std::string_
         ->option_text(what.empty() ? "P" : "RANGE");
 }
 
+// The pair options of solve; each one given is set, so a missing or doubled pair can be named.
+void addSolveOptions(CLI::App& command, TSolveArguments& arguments) {
+    command.add_option("--mix", arguments.mix, "Mole fractions: SPECIES=FRACTION,... or air")
+        ->required()
+        ->option_text("MIX");
+    const auto add = [&](std::string name, std::optional<std::string>& target, std::string description,
+                         std::string text) {
+        command
+            .add_option_function<std::string>(
+                name, [&target](const std::string& value) { target = value; }, description)
+            ->option_text(text);
+    };
+    add("--h", arguments.h, "Sensible enthalpy h [kJ/kmol], with -p or --s", "H");
+    add("--h-total", arguments.hTotal, "Total enthalpy h + hf [kJ/kmol], with -p", "H");
+    add("--s", arguments.s, "Entropy [kJ/(kmol·K)], with -p or --h", "S");
+    add("--u", arguments.u, "Internal energy [kJ/kmol], with -v", "U");
+    add("-p,--pressure", arguments.p, "Pressure [kPa]", "P");
+    add("-v,--volume", arguments.v, "Molar volume [m3/kmol]", "V");
+    command
+        .add_option("--T-range", arguments.temperatureRange, "Temperatures searched [K]; default 200:3000")
+        ->option_text("LO:HI");
+}
+
 void addBurnOptions(CLI::App& command, TBurnArguments& arguments) {
     command.add_option("--fuel", arguments.fuel, "Fuel's mole fractions: SPECIES=FRACTION,...")
         ->required()
@@ -273,6 +297,7 @@ int run(int argc, char** argv) {
     std::string to;
     std::string efficiency;
     std::string file;
+    std::string batchTemperatureRange{kDefaultTemperatureRange};
 
     CLI::App* state =
         app.add_subcommand("state", "One state: the 16 quantities the calculator shows, one per line");
@@ -284,10 +309,22 @@ int run(int argc, char** argv) {
     addStateOptions(*table, arguments, ": VALUE or START:STOP:STEP");
     addOutputOptions(*table, tableOutput, "table");
 
+    TOutputArguments solveOutput;
+    TSolveArguments solveArguments;
+    CLI::App* solve = app.add_subcommand(
+        "solve", "The state with a given pair: h and p, h_total and p, s and p, u and v, or h and s");
+    addSolveOptions(*solve, solveArguments);
+    addOutputOptions(*solve, solveOutput, "table");
+
     CLI::App* batch =
         app.add_subcommand("batch", "A row per record of a CSV file whose header names species, T and p");
     batch->add_option("FILE", file, "CSV file, - for standard input")->required()->type_name("");
     addOutputOptions(*batch, batchOutput, "csv");
+
+    batch
+        ->add_option("--T-range", batchTemperatureRange,
+                     "Temperatures searched for a pair's state [K]; default 200:3000")
+        ->option_text("LO:HI");
 
     CLI::App* compress =
         app.add_subcommand("compress", "One kmol of gas through a compressor: outlet, work and "
@@ -312,7 +349,7 @@ int run(int argc, char** argv) {
     addBurnOptions(*burn, burnArguments);
     addOutputOptions(*burn, burnOutput, "table");
 
-    for (CLI::App* command : {state, table, batch, burn, compress, expand})
+    for (CLI::App* command : {state, table, solve, batch, burn, compress, expand})
         command->footer(
             "See gasprops --help for the mixtures, the number rules, the outputs, the warnings and "
             "the exit status.");
@@ -331,6 +368,8 @@ int run(int argc, char** argv) {
         return runState(arguments.mix, arguments.T, arguments.p, stateOutput.options(), std::cout, std::cerr);
     if (table->parsed())
         return runTable(arguments.mix, arguments.T, arguments.p, tableOutput.options(), std::cout, std::cerr);
+    if (solve->parsed())
+        return runSolve(solveArguments, solveOutput.options(), std::cout, std::cerr);
     if (compress->parsed() || expand->parsed())
         return runMachine(compress->parsed() ? Machine::Compressor : Machine::Turbine,
                           {arguments.mix, arguments.T, arguments.p, to, efficiency}, machineOutput.options(),
@@ -338,13 +377,13 @@ int run(int argc, char** argv) {
     if (burn->parsed())
         return runBurn(burnArguments, burnOutput.options(), std::cout, std::cerr);
     if (file == "-")
-        return runBatch(std::cin, batchOutput.options(), std::cout, std::cerr);
+        return runBatch(std::cin, batchOutput.options(), std::cout, std::cerr, batchTemperatureRange);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Diagnostics(std::cerr).error("cannot open '" + file + "'", std::strerror(errno));
         return kExitFailed;
     }
-    return runBatch(in, batchOutput.options(), std::cout, std::cerr);
+    return runBatch(in, batchOutput.options(), std::cout, std::cerr, batchTemperatureRange);
 }
 
 } // namespace
