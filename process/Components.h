@@ -60,7 +60,7 @@ TMachine expand(const TStream& inlet, double pOut, double efficiency, TTemperatu
 // T0, cooled below T0); E_F = the thermal exergy they lose, the mechanical exergy lost to the
 // pressure drop, and the chemical exergy the mixing of different compositions destroys. So
 // E_D = the total exergies in minus out (chemical included). Inlets in one state spend nothing:
-// E_F = E_P = E_D = 0 and ε = 1.
+// an E_F within 1e-9 of the exergy the streams carry is rounding, and E_F = E_P = E_D = 0, ε = 1.
 struct TMixer {
     TStream outlet;
     TExergyBalance exergy;
