@@ -52,6 +52,12 @@ double MixEntropy(const TComposition& c, double T, double p) {
 double MixFlowExergy(const TComposition& c, double T, double p) {
     return run([&] { return fast::flowExergy(c, T, p); }, [&] { return flowExergy<Checks>(c, T, p); });
 }
+double MixThermalExergy(const TComposition& c, double T) {
+    return run([&]<class Check>(Check) { return thermalExergy<Check>(c, T); });
+}
+double MixMechanicalExergy(const TComposition& c, double T, double p) {
+    return run([&]<class Check>(Check) { return mechanicalExergy<Check>(c, T, p); });
+}
 double MixTotalExergy(const TComposition& c, double T, double p) {
     return run([&] { return fast::totalExergy(c, T, p); }, [&] { return totalExergy<Checks>(c, T, p); });
 }
