@@ -76,13 +76,12 @@ QColor namedColour(const QString& name) {
     qFatal("Unitzandril32.ui names an unknown colour: %s", qPrintable(name));
 }
 
-// "MS Sans Serif" is not installed on Linux: Liberation Sans has close metrics (it matches Arial's).
-void substituteFonts() {
-    static const bool done = [] {
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-        return true;
-    }();
-    (void)done;
+// The window is not scaled with the screen's resolution: its characters are 13 pixels high, in
+// Liberation Sans, whose metrics match the original MS Sans Serif (it matches Arial's).
+QFont characterFont() {
+    QFont characters(QStringLiteral("Liberation Sans"));
+    characters.setPixelSize(13);
+    return characters;
 }
 
 } // namespace
@@ -93,13 +92,15 @@ static void initResources() { Q_INIT_RESOURCE(zandril32); }
 
 TFZANDRIL::TFZANDRIL(QWidget* parent)
     : QMainWindow(parent), separator_(QLocale::system().decimalPoint().toStdString()) {
-    substituteFonts();
+    // The characters are the application's font and the window's, set before the form is built:
+    // the form makes its controls in a client area that gets its parent only at the end, so with
+    // any other font each control would lay out its text once in that font and again in its own.
+    const QFont characters = characterFont();
+    if (QApplication::font() != characters)
+        QApplication::setFont(characters);
+    setFont(characters);
     initResources();
     setupUi(this);
-    // The window is not scaled with the screen's resolution: the character height is 13 pixels.
-    QFont characters = font();
-    characters.setPixelSize(13);
-    setFont(characters);
     applyNamedColours();
     localiseInitialTexts();
 
