@@ -5,10 +5,13 @@
 #include "runtime/FloatFaults.h"
 #include "runtime/NumberText.h"
 #include "window/ErrorDisplay.h"
+#include "window/resources/zandril32.xpm"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QPalette>
+#include <QPixmap>
 
 #include <array>
 #include <utility>
@@ -86,10 +89,6 @@ QFont characterFont() {
 
 } // namespace
 
-// The form's icon is a resource of this static library. (Q_INIT_RESOURCE must stand outside any
-// namespace.)
-static void initResources() { Q_INIT_RESOURCE(zandril32); }
-
 TFZANDRIL::TFZANDRIL(QWidget* parent)
     : QMainWindow(parent), separator_(QLocale::system().decimalPoint().toStdString()) {
     // The characters are the application's font and the window's, set before the form is built:
@@ -99,7 +98,9 @@ TFZANDRIL::TFZANDRIL(QWidget* parent)
     if (QApplication::font() != characters)
         QApplication::setFont(characters);
     setFont(characters);
-    initResources();
+    // The icon is drawn from its pixels compiled into the program: no file or resource to read and
+    // no image format to look for.
+    setWindowIcon(QIcon(QPixmap(zandril32_xpm)));
     setupUi(this);
     applyNamedColours();
     localiseInitialTexts();
