@@ -5,6 +5,7 @@
 #include "runtime/FloatFaults.h"
 #include "runtime/NumberText.h"
 #include "window/ErrorDisplay.h"
+#include "window/FieldPanelCache.h"
 #include "window/resources/zandril32.xpm"
 
 #include <QApplication>
@@ -91,6 +92,9 @@ QFont characterFont() {
 
 TFZANDRIL::TFZANDRIL(QWidget* parent)
     : QMainWindow(parent), separator_(QLocale::system().decimalPoint().toStdString()) {
+    // The fields' panels are drawn once per kind (see FieldPanelCache).
+    if (!dynamic_cast<const FieldPanelCache*>(QApplication::style()))
+        QApplication::setStyle(new FieldPanelCache(QApplication::style()->name()));
     // The characters are the application's font and the window's, set before the form is built:
     // the form makes its controls in a client area that gets its parent only at the end, so with
     // any other font each control would lay out its text once in that font and again in its own.
