@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libcli11-dev nlohmann-json3-dev help2man
     clang libclang-rt-14-dev
-    xvfb xauth fonts-liberation2
+    xvfb xauth xdotool fonts-liberation2
     dpkg-dev file locales
 )
 

@@ -5,7 +5,8 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 
-FieldPanelCache::FieldPanelCache(const QString& styleKey) : QProxyStyle(styleKey) {}
+FieldPanelCache::FieldPanelCache(const QString& styleKey)
+    : QProxyStyle(styleKey), fusion_(baseStyle()->name().compare(u"fusion", Qt::CaseInsensitive) == 0) {}
 
 void FieldPanelCache::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                     const QWidget* widget) const {
@@ -15,7 +16,7 @@ void FieldPanelCache::drawPrimitive(PrimitiveElement element, const QStyleOption
     // on nothing else, and drawing them over transparency and laying them on the background gives
     // the same result as drawing them on the background.
     const bool plain =
-        element == PE_PanelLineEdit && frame && qobject_cast<const QLineEdit*>(widget) &&
+        fusion_ && element == PE_PanelLineEdit && frame && qobject_cast<const QLineEdit*>(widget) &&
         widget->parentWidget() && !widget->parentWidget()->inherits("QAbstractSpinBox") &&
         !widget->parentWidget()->inherits("QComboBox") && painter->device()->devicePixelRatio() == 1.0 &&
         painter->transform().type() <= QTransform::TxTranslate &&

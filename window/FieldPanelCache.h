@@ -7,10 +7,11 @@
 
 #include <tuple>
 
-// The application's style with one saving: the panel of an edit field (its base colour and its
-// outline, drawn anti-aliased with rounded corners) is drawn once per size, state and colours, and
-// every other field alike repeats those pixels. The window shows 80 fields in a few sizes and
-// colours; drawing each outline anew took about half of the first paint.
+// The application's style with one saving: under Fusion, the panel of an edit field (its base
+// colour and its outline, drawn anti-aliased with rounded corners) is drawn once per size, state
+// and colours, and every other field alike repeats those pixels. The window shows 80 fields in a
+// few sizes and colours; drawing each outline anew took about half of the first paint. Any other
+// style draws as it always does.
 class FieldPanelCache : public QProxyStyle {
 public:
     // Draws as the style named `styleKey` (the application's style, as QStyleFactory names it).
@@ -20,7 +21,7 @@ public:
                        const QWidget* widget = nullptr) const override;
 
 private:
-    // Everything the style reads to draw a field's panel.
+    // Everything Fusion reads to draw a field's panel.
     struct PanelKey {
         QSize size;
         unsigned state;
@@ -35,5 +36,6 @@ private:
     };
     static constexpr qsizetype kMaxPanels = 64; // forgets them all beyond this many
 
+    bool fusion_;
     mutable QHash<PanelKey, QPixmap> panels_;
 };
