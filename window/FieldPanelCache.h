@@ -5,8 +5,6 @@
 #include <QProxyStyle>
 #include <QSize>
 
-#include <tuple>
-
 // The application's style with one saving: under Fusion, the panel of an edit field (its base
 // colour and its outline, drawn anti-aliased with rounded corners) is drawn once per size, state
 // and colours, and every other field alike repeats those pixels. The window shows 80 fields in a
