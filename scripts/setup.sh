@@ -10,6 +10,8 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth fonts-liberation2
     dpkg-dev file locales
+    # The Python package: built against Debian's python3, tested with pytest, plotted with matplotlib.
+    pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
 )
 
 sudo=""
