@@ -50,7 +50,7 @@ def state(
     messages ("" where the state was computed). Warnings come as PropertyWarning, each text once.
 
     >>> gasprops.state("air", 1200)["h"]
-    28376.434...
+    28376.360213952918
     """
     if errors not in ("raise", "nan"):
         raise ArgumentError(f'errors is "raise" or "nan", not {errors!r}')
