@@ -35,11 +35,8 @@ TExergyParts exergyParts(const TComposition& c, double T, double p) {
     TExergyParts parts{};
     parts.species = MixSpeciesExergy(c);
     parts.mixing = MixMixingExergy(c);
-    // At p0 the pressure term of the entropy is zero, so the flow exergy there is the thermal
-    // part; the entropy lost between p0 and p, times T0, is the mechanical part.
-    parts.thermal = MixFlowExergy(c, T, p0);
-    const double lostEntropy = runtime::checked(MixEntropy(c, T, p0) - MixEntropy(c, T, p));
-    parts.mechanical = runtime::checked(T0 * lostEntropy);
+    parts.thermal = MixThermalExergy(c, T);
+    parts.mechanical = MixMechanicalExergy(c, T, p);
     return parts;
 }
 

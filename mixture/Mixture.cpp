@@ -49,6 +49,12 @@ double MixEntropy(const TComposition& c, double T, double p) {
 double MixFlowExergy(const TComposition& c, double T, double p) {
     return run([&]<class Check>(Check) { return flowExergy<Check>(c, T, p); });
 }
+double MixThermalExergy(const TComposition& c, double T) {
+    return run([&]<class Check>(Check) { return thermalExergy<Check>(c, T); });
+}
+double MixMechanicalExergy(const TComposition& c, double T, double p) {
+    return run([&]<class Check>(Check) { return mechanicalExergy<Check>(c, T, p); });
+}
 double MixTotalExergy(const TComposition& c, double T, double p) {
     return run([&]<class Check>(Check) { return totalExergy<Check>(c, T, p); });
 }

@@ -115,6 +115,18 @@ template <class Check> double flowExergy(const TComposition& c, double T, double
     return Check::step(h - Check::step(T0 * s));
 }
 
+// At p0 the pressure term of the entropy is zero, so the flow exergy there is the thermal part.
+template <class Check> double thermalExergy(const TComposition& c, double T) {
+    return flowExergy<Check>(c, T, p0);
+}
+
+// The entropy lost between p0 and p, times T0.
+template <class Check> double mechanicalExergy(const TComposition& c, double T, double p) {
+    const double atP0 = entropy<Check>(c, T, p0);
+    const double lostEntropy = Check::step(atP0 - entropy<Check>(c, T, p));
+    return Check::step(T0 * lostEntropy);
+}
+
 template <class Check> double totalExergy(const TComposition& c, double T, double p) {
     const double flow = flowExergy<Check>(c, T, p);
     return Check::step(flow + chemicalExergy<Check>(c));

@@ -69,6 +69,11 @@ double MixEnthalpy(const TComposition& c, double T);              // h - h(T0) [
 double MixEntropy(const TComposition& c, double T, double p);     // s - s(T0, p0) [kJ/(kmol·K)]
 double MixFlowExergy(const TComposition& c, double T, double p);  // h - T0·s [kJ/kmol]
 double MixTotalExergy(const TComposition& c, double T, double p); // flow + chemical [kJ/kmol]
+// The two parts of the flow exergy [kJ/kmol]; MixFlowExergy is their sum to within rounding. The
+// thermal part is the flow exergy at T and p0, h − T0·Σ x·S_i(T); the mechanical part what the
+// pressure adds, T0·(s(T, p0) − s(T, p)) = T0·R·ln(p/p0)·Σ x.
+double MixThermalExergy(const TComposition& c, double T);
+double MixMechanicalExergy(const TComposition& c, double T, double p);
 
 // Sum of the fractions, in composition order from 0.0 (the window's " Soma").
 double FractionSum(const TComposition& c);

@@ -1,0 +1,378 @@
+#include "process/Combustion.h"
+
+#include "runtime/FloatFaults.h"
+#include "runtime/NumberText.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace process {
+
+namespace {
+
+using runtime::checked;
+
+// Complete oxidation of one kmol of each species: the O2 it takes and the CO2, H2O and SO2 it
+// forms [kmol/kmol]. O2 in the fuel is oxygen the fuel brings (-1); a species that takes no O2
+// passes through unchanged.
+struct TOxidation {
+    double O2;
+    double CO2;
+    double H2O;
+    double SO2;
+};
+
+constexpr std::array<TOxidation, kSpeciesCount> kOxidation = {{
+    //  O2    CO2  H2O  SO2
+    {0, 0, 0, 0},   // 0 N2atm
+    {-1, 0, 0, 0},  // 1 O2
+    {0, 0, 0, 0},   // 2 CO2
+    {0, 0, 0, 0},   // 3 H2O
+    {0.5, 1, 0, 0}, // 4 CO + 1/2 O2 -> CO2
+    {2, 1, 2, 0},   // 5 CH4 + 2 O2 -> CO2 + 2 H2O
+    {3, 2, 2, 0},   // 6 C2H4 + 3 O2 -> 2 CO2 + 2 H2O
+    {3.5, 2, 3, 0}, // 7 C2H6 + 7/2 O2 -> 2 CO2 + 3 H2O
+    {0.5, 0, 1, 0}, // 8 H2 + 1/2 O2 -> H2O
+    {0, 0, 0, 0},   // 9 N2
+    {1.5, 0, 1, 1}, // 10 H2S + 3/2 O2 -> H2O + SO2
+    {5, 3, 4, 0},   // 11 C3H8 + 5 O2 -> 3 CO2 + 4 H2O
+    {6.5, 4, 5, 0}, // 12 C4H10 + 13/2 O2 -> 4 CO2 + 5 H2O
+    {0, 0, 0, 0},   // 13 NO2
+    {0, 0, 0, 0},   // 14 NO
+    {2.5, 2, 1, 0}, // 15 C2H2 + 5/2 O2 -> 2 CO2 + H2O
+    {0, 0, 0, 0},   // 16 SO2
+}};
+static_assert(kOxidation.size() == kSpeciesCount);
+
+// A number as typed: the shortest text that reads back to it.
+std::string shortest(double value) {
+    std::array<char, 32> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    return std::string(text.data(), end);
+}
+
+// A computed amount to six significant digits.
+std::string rounded(double value) {
+    std::array<char, 32> text{};
+    const auto end =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 6).ptr;
+    return std::string(text.data(), end);
+}
+
+// A computed temperature [K] to two decimals, as the window shows T.
+std::string kelvin(double T) { return runtime::formatFixed(T, 0, 2, ".") + " K"; }
+
+std::string name(std::size_t species) { return std::string(kCatalogue[species].name); }
+
+// Total enthalpy h + hf of an amount of each species at T [kJ].
+double totalEnthalpy(const TComposition& amounts, double T) {
+    const double h = MixEnthalpy(amounts, T);
+    const double hf = MixFormationEnthalpy(amounts);
+    return checked(h + hf);
+}
+
+// The oxidant brings O2 and nothing that burns.
+void checkOxidant(const TComposition& oxidant) {
+    checkStream(oxidant, "oxidant");
+    for (std::size_t i = 0; i < kSpeciesCount; ++i)
+        if (isCombustible(i) && oxidant[i] != 0)
+            throw ArgumentError("the oxidant holds " + name(i) + ", which burns: give it with the fuel");
+    if (oxidant[species::O2] == 0)
+        throw ArgumentError("the oxidant holds no O2");
+}
+
+// The fuel needs O2 from the oxidant; returns how much [kmol/kmol fuel].
+double checkedStoichiometricO2(const TComposition& fuel) {
+    checkStream(fuel, "fuel");
+    const double O2 = stoichiometricO2(fuel);
+    if (O2 > 0)
+        return O2;
+    bool combustible = false;
+    for (std::size_t i = 0; i < kSpeciesCount; ++i)
+        combustible = combustible || (isCombustible(i) && fuel[i] != 0);
+    if (!combustible)
+        throw ArgumentError("nothing to burn: the fuel holds none of CO, CH4, C2H4, C2H6, C3H8, C4H10, "
+                            "C2H2, H2, H2S");
+    throw ArgumentError("nothing to burn: the fuel holds at least the O2 its combustibles need");
+}
+
+void requireEnoughOxygen(double lambda, double oxidantO2, double O2Stoich) {
+    if (!(lambda >= 1))
+        throw ArgumentError("not enough oxygen for complete combustion: λ = " + shortest(lambda) +
+                            " (the oxidant brings " + rounded(oxidantO2) +
+                            " kmol O2 per kmol of fuel, the fuel needs " + rounded(O2Stoich) + ")");
+}
+
+// The products of the fuel with `oxidantMoles` of the oxidant, which bring λ times the
+// stoichiometric O2 [kmol/kmol fuel]. The O2 left is written (λ - 1)·O2 so that λ = 1 leaves none.
+TComposition products(const TComposition& fuel, const TComposition& oxidant, double O2Stoich, double lambda,
+                      double oxidantMoles) {
+    TComposition n{};
+    for (std::size_t i = 0; i < kSpeciesCount; ++i)
+        n[i] = isCombustible(i) ? 0 : checked(fuel[i] + checked(oxidantMoles * oxidant[i]));
+    for (std::size_t i = 0; i < kSpeciesCount; ++i) {
+        if (!isCombustible(i))
+            continue;
+        n[species::CO2] = checked(n[species::CO2] + fuel[i] * kOxidation[i].CO2);
+        n[species::H2O] = checked(n[species::H2O] + fuel[i] * kOxidation[i].H2O);
+        n[species::SO2] = checked(n[species::SO2] + fuel[i] * kOxidation[i].SO2);
+    }
+    n[species::O2] = checked(checked(lambda - 1) * O2Stoich);
+    return n;
+}
+
+void checkTemperature(double T, std::string_view what, const TTemperatureRange& range) {
+    if (!(T >= range.low && T <= range.high))
+        throw ArgumentError("the " + std::string(what) + " " + shortest(T) + " K lies outside " +
+                            shortest(range.low) + " K to " + shortest(range.high) + " K");
+}
+
+void warnOutsideCorrelations(std::vector<std::string>& warnings, double T, std::string_view what) {
+    if (T < kCorrelationsLow || T > kCorrelationsHigh)
+        warnings.push_back("the " + std::string(what) + " " + shortest(T) + " K lies outside " +
+                           shortest(kCorrelationsLow) + " K to " + shortest(kCorrelationsHigh) +
+                           " K, the range the correlations were made for");
+}
+
+const char* amountName(TOxidantAmount::Kind kind) {
+    switch (kind) {
+    case TOxidantAmount::Kind::Lambda:
+        return "λ";
+    case TOxidantAmount::Kind::ExcessAir:
+        return "excess air";
+    case TOxidantAmount::Kind::MolesPerFuel:
+    case TOxidantAmount::Kind::MassPerFuel:
+        return "oxidant per fuel";
+    case TOxidantAmount::Kind::ProductsTemperature:
+        return "products' temperature";
+    }
+    return "oxidant amount";
+}
+
+void checkInputs(const TCombustionInputs& in) {
+    const TTemperatureRange& range = in.range;
+    if (!(range.low > 0 && range.low < range.high && std::isfinite(range.high)))
+        throw ArgumentError("the temperature range " + shortest(range.low) + " K to " + shortest(range.high) +
+                            " K does not run upward from above 0 K");
+    checkTemperature(in.fuelT, "fuel's temperature", range);
+    checkTemperature(in.oxidantT, "oxidant's temperature", range);
+    if (!(in.p > 0 && std::isfinite(in.p)))
+        throw ArgumentError("the pressure " + shortest(in.p) + " kPa is not above 0 kPa");
+    if (!(in.heatLoss >= 0 && in.heatLoss <= 1))
+        throw ArgumentError("the heat loss " + shortest(in.heatLoss) +
+                            " is not a fraction of the LHV from 0 to 1");
+    if (!std::isfinite(in.amount.value))
+        throw ArgumentError("the " + std::string(amountName(in.amount.kind)) + " " +
+                            shortest(in.amount.value) + " is not a finite number");
+}
+
+// How far below 1 a λ solved from a products' temperature may fall and still be taken as 1: the
+// rounding of the energy balance, far below any difference a temperature can make.
+constexpr double kLambdaRounding = 1e-9;
+
+// λ and the oxidant's amount for the products' temperature `T`: the energy balance
+//   Hfuel + n·hOxidant(Toxidant) - Q = H(base, T) + n·hOxidant(T),
+// base being the products without the oxidant (O2 at -O2Stoich), is linear in n.
+struct TAmount {
+    double lambda;
+    double oxidantMoles;
+};
+
+TAmount lambdaForProductsTemperature(const TCombustionInputs& in, double O2Stoich, double fuelEnthalpy,
+                                     double heatLost) {
+    const double T = in.amount.value;
+    checkTemperature(T, "products' temperature", in.range);
+    const TComposition base = products(in.fuel, in.oxidant, O2Stoich, 0, 0);
+    const double baseEnthalpy = totalEnthalpy(base, T);
+    const double need = checked(checked(baseEnthalpy - fuelEnthalpy) + heatLost);
+    const double hOxidantIn = MixEnthalpy(in.oxidant, in.oxidantT);
+    const double hOxidantOut = MixEnthalpy(in.oxidant, T);
+    const double givesUp = checked(hOxidantIn - hOxidantOut);
+    double lambda = -1;
+    double oxidantMoles = 0;
+    if (givesUp != 0) {
+        oxidantMoles = checked(need / givesUp);
+        lambda = checked(checked(oxidantMoles * in.oxidant[species::O2]) / O2Stoich);
+    }
+    if (lambda >= 1)
+        return {lambda, oxidantMoles};
+    // The temperature λ = 1 gives, typed back, may solve to a hair below 1.
+    if (lambda >= 1 - kLambdaRounding)
+        return {1, checked(O2Stoich / in.oxidant[species::O2])};
+    std::string message = "no λ ≥ 1 can reach the products' temperature " + shortest(T) + " K";
+    try {
+        TCombustionInputs stoichiometric = in;
+        stoichiometric.amount = {TOxidantAmount::Kind::Lambda, 1};
+        message += " (λ = 1 gives " + kelvin(burn(stoichiometric).productsT) + ")";
+    } catch (const std::exception&) {
+        // The message goes without the stoichiometric temperature.
+    }
+    throw NoSolutionError(message);
+}
+
+} // namespace
+
+void checkStream(const TComposition& c, std::string_view stream) {
+    const std::string whose = "the " + std::string(stream) + "'s ";
+    for (std::size_t i = 0; i < kSpeciesCount; ++i) {
+        if (std::isnan(c[i]))
+            throw ArgumentError(whose + "fraction of " + name(i) + " is not a number");
+        if (c[i] < 0)
+            throw ArgumentError(whose + "fraction of " + name(i) + " is negative (" + shortest(c[i]) + ")");
+    }
+    const double sum = FractionSum(c);
+    if (!(std::fabs(sum - 1) <= kFractionSumTolerance))
+        throw ArgumentError(whose + "fractions sum to " + shortest(sum) + ", not 1");
+}
+
+bool isCombustible(std::size_t species) { return kOxidation.at(species).O2 > 0; }
+
+double stoichiometricO2(const TComposition& fuel) {
+    double O2 = 0;
+    for (std::size_t i = 0; i < kSpeciesCount; ++i)
+        O2 = checked(O2 + checked(fuel[i] * kOxidation[i].O2));
+    return O2;
+}
+
+double waterFormed(const TComposition& fuel) {
+    double H2O = 0;
+    for (std::size_t i = 0; i < kSpeciesCount; ++i)
+        if (isCombustible(i))
+            H2O = checked(H2O + checked(fuel[i] * kOxidation[i].H2O));
+    return H2O;
+}
+
+// The enthalpy of reaction of each combustible at T0, hf of what burns minus hf of what forms.
+double lowerHeatingValue(const TComposition& fuel) {
+    const auto hf = [](std::size_t species) { return kCatalogue[species].formationEnthalpy; };
+    double LHV = 0;
+    for (std::size_t i = 0; i < kSpeciesCount; ++i) {
+        if (!isCombustible(i))
+            continue;
+        const TOxidation& r = kOxidation[i];
+        const double reactants = hf(i) + r.O2 * hf(species::O2);
+        const double formed = r.CO2 * hf(species::CO2) + r.H2O * hf(species::H2O) + r.SO2 * hf(species::SO2);
+        LHV = checked(LHV + checked(fuel[i] * (reactants - formed)));
+    }
+    return LHV;
+}
+
+double higherHeatingValue(const TComposition& fuel) {
+    const double LHV = lowerHeatingValue(fuel);
+    return checked(LHV + checked(waterFormed(fuel) * kWaterCondensationEnthalpy));
+}
+
+double lambdaOf(const TComposition& fuel, const TComposition& oxidant, double oxidantMoles) {
+    const double O2Stoich = checkedStoichiometricO2(fuel);
+    checkOxidant(oxidant);
+    return checked(checked(oxidantMoles * oxidant[species::O2]) / O2Stoich);
+}
+
+double oxidantMolesOf(const TComposition& fuel, const TComposition& oxidant, double lambda) {
+    const double O2Stoich = checkedStoichiometricO2(fuel);
+    checkOxidant(oxidant);
+    return checked(checked(lambda * O2Stoich) / oxidant[species::O2]);
+}
+
+TComposition productsPerFuel(const TComposition& fuel, const TComposition& oxidant, double lambda) {
+    const double oxidantMoles = oxidantMolesOf(fuel, oxidant, lambda);
+    const double O2Stoich = stoichiometricO2(fuel);
+    requireEnoughOxygen(lambda, checked(oxidantMoles * oxidant[species::O2]), O2Stoich);
+    return products(fuel, oxidant, O2Stoich, lambda, oxidantMoles);
+}
+
+TCombustion burn(const TCombustionInputs& in) {
+    TCombustion r{};
+    r.O2Stoich = checkedStoichiometricO2(in.fuel);
+    checkOxidant(in.oxidant);
+    checkInputs(in);
+
+    r.LHV = lowerHeatingValue(in.fuel);
+    r.HHV = higherHeatingValue(in.fuel);
+    const double fuelMass = MixMolarMass(in.fuel);
+    r.LHVMass = checked(r.LHV / fuelMass);
+    r.HHVMass = checked(r.HHV / fuelMass);
+
+    const double fuelEnthalpy = totalEnthalpy(in.fuel, in.fuelT);
+    const double oxidantEnthalpy = totalEnthalpy(in.oxidant, in.oxidantT);
+    const double heatLost = checked(in.heatLoss * r.LHV);
+    const double oxidantO2 = in.oxidant[species::O2];
+
+    const double value = in.amount.value;
+    switch (in.amount.kind) {
+    case TOxidantAmount::Kind::Lambda:
+        r.lambda = value;
+        break;
+    case TOxidantAmount::Kind::ExcessAir:
+        r.lambda = checked(1 + checked(value / 100));
+        break;
+    case TOxidantAmount::Kind::MolesPerFuel:
+        r.oxidantMoles = value;
+        break;
+    case TOxidantAmount::Kind::MassPerFuel: {
+        const double oxidantMass = MixMolarMass(in.oxidant);
+        r.oxidantMoles = checked(checked(value * fuelMass) / oxidantMass);
+        break;
+    }
+    case TOxidantAmount::Kind::ProductsTemperature: {
+        const TAmount amount = lambdaForProductsTemperature(in, r.O2Stoich, fuelEnthalpy, heatLost);
+        r.lambda = amount.lambda;
+        r.oxidantMoles = amount.oxidantMoles;
+        r.productsT = value;
+        break;
+    }
+    }
+    switch (in.amount.kind) {
+    case TOxidantAmount::Kind::Lambda:
+    case TOxidantAmount::Kind::ExcessAir:
+        r.oxidantMoles = checked(checked(r.lambda * r.O2Stoich) / oxidantO2);
+        break;
+    case TOxidantAmount::Kind::MolesPerFuel:
+    case TOxidantAmount::Kind::MassPerFuel:
+        r.lambda = checked(checked(r.oxidantMoles * oxidantO2) / r.O2Stoich);
+        break;
+    case TOxidantAmount::Kind::ProductsTemperature:
+        break;
+    }
+    requireEnoughOxygen(r.lambda, checked(r.oxidantMoles * oxidantO2), r.O2Stoich);
+
+    const TComposition amounts = products(in.fuel, in.oxidant, r.O2Stoich, r.lambda, r.oxidantMoles);
+    r.productMoles = FractionSum(amounts);
+    for (std::size_t i = 0; i < kSpeciesCount; ++i)
+        r.products[i] = checked(amounts[i] / r.productMoles);
+
+    // The energy balance on total enthalpy, per kmol of products.
+    if (in.amount.kind != TOxidantAmount::Kind::ProductsTemperature) {
+        const double streamsIn = checked(fuelEnthalpy + checked(r.oxidantMoles * oxidantEnthalpy));
+        const double productsEnthalpy = checked(checked(streamsIn - heatLost) / r.productMoles);
+        r.productsT = temperatureFromTotalEnthalpy(r.products, productsEnthalpy, in.range);
+    }
+
+    // Each stream's exergy at its own state, per kmol of fuel.
+    const TPropertySet fuel = MixProperties(in.fuel, in.fuelT, in.p);
+    const TPropertySet oxidant = MixProperties(in.oxidant, in.oxidantT, in.p);
+    const TPropertySet products = MixProperties(r.products, r.productsT, in.p);
+    r.exFuel = fuel.totalExergy;
+    r.exOxidant = checked(r.oxidantMoles * oxidant.totalExergy);
+    r.exProducts = checked(r.productMoles * products.totalExergy);
+    r.exDestroyed = checked(checked(r.exFuel + r.exOxidant) - r.exProducts);
+    const double chemicalIn = checked(fuel.chemicalExergy + checked(r.oxidantMoles * oxidant.chemicalExergy));
+    r.exF = checked(chemicalIn - checked(r.productMoles * products.chemicalExergy));
+    const double flowIn = checked(fuel.flowExergy + checked(r.oxidantMoles * oxidant.flowExergy));
+    r.exP = checked(checked(r.productMoles * products.flowExergy) - flowIn);
+    r.epsilon = checked(r.exP / r.exF);
+
+    warnOutsideCorrelations(r.warnings, in.fuelT, "fuel's temperature");
+    warnOutsideCorrelations(r.warnings, in.oxidantT, "oxidant's temperature");
+    if (r.productsT > kCorrelationsHigh)
+        r.warnings.push_back("the products' temperature " + kelvin(r.productsT) + " lies above " +
+                             shortest(kCorrelationsHigh) +
+                             " K, beyond the correlations' range; complete combustion ignores "
+                             "dissociation, so it is an upper bound");
+    else if (r.productsT < kCorrelationsLow)
+        warnOutsideCorrelations(r.warnings, r.productsT, "products' temperature");
+    return r;
+}
+
+} // namespace process

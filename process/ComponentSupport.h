@@ -1,0 +1,73 @@
+#pragma once
+
+// What the components share: the checks of their inputs, the text of numbers in messages, the
+// flow exergy split at T0, and the balance from fuel and product. Include only from the process
+// library.
+
+#include "gases/TgasesE.h"
+#include "process/Combustion.h"
+#include "process/Components.h"
+#include "process/Errors.h"
+
+#include <cctype>
+#include <string>
+#include <string_view>
+
+namespace process::detail {
+
+// The shortest text that reads back to the value: "300", "0.85", "1e-20".
+std::string numberText(double value);
+
+// ArgumentError unless kRangeLimits.low <= low < high <= kRangeLimits.high, the solvers' limits.
+void requireRange(TTemperatureRange range);
+inline constexpr TTemperatureRange kRangeLimits = {1, 10000};
+
+// ArgumentError naming the stream (`name`: "inlet", "hot inlet", ...) unless its composition
+// passes checkStream, its flow is finite and 0 or above, its T inside `range` and its p finite and
+// above 0.
+void requireStream(const TStream& stream, std::string_view name, TTemperatureRange range);
+
+// ArgumentError unless the pressure [kPa] is finite and above 0.
+void requirePressure(double p, std::string_view name);
+
+// ArgumentError unless the value is finite and in (0, 1].
+void requireFraction(double value, std::string_view name);
+
+// The flow exergy of a state in three parts [kJ/kmol]: the thermal exergy of a state at or above
+// T0 (above) or below it (below; the other one 0) and the mechanical exergy. Since the thermal
+// exergy is 0 at T0, the change of `above` between two states is the change of thermal exergy
+// above T0, and of `below` the change below T0, even when the states lie on either side.
+struct TFlowExergyParts {
+    double above;
+    double below;
+    double mechanical;
+};
+
+TFlowExergyParts flowExergyParts(const TComposition& c, double T, double p);
+
+// The balance of fuel and product [kW]: E_D = E_F − E_P, ε = E_P / E_F. NoSolutionError unless
+// E_F is above 0, so that ε means something.
+TExergyBalance fuelAndProduct(double exF, double exP, std::string_view component);
+
+// A balance per kmol [kJ/kmol] times a molar flow [kmol/s]: the rates [kW], with ε as it was.
+TExergyBalance scaled(const TExergyBalance& perKmol, double molarFlow);
+
+// runtime::FloatError unless the value is finite: a rate that overflowed on the way.
+double requireFinite(double value);
+void requireFinite(const TStream& stream);
+void requireFinite(const TExergyBalance& balance);
+
+// Runs `solve`; a NoSolutionError gets `what` in front of its message ("the turbine's outlet: no
+// temperature ...").
+template <class Solve> double solvedTemperature(std::string_view what, Solve solve) {
+    try {
+        return solve();
+    } catch (const NoSolutionError& e) {
+        std::string message = e.what();
+        if (!message.empty())
+            message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
+        throw NoSolutionError(std::string(what) + ": " + message);
+    }
+}
+
+} // namespace process::detail
