@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The three commands of gasprops, on streams, so that they run the same inside a test as from the
 // command line. Each writes its results to `out`, its warnings and errors to `err` (each line
@@ -44,5 +46,24 @@ int runTable(std::string_view mix, std::string_view T, std::string_view p, const
 // gasprops batch: a row per record of a CSV input whose header names species, T and p; every
 // record written back with its quantities, a failed one with its message.
 int runBatch(std::istream& in, const TOutputOptions& options, std::ostream& out, std::ostream& err);
+
+// The options of gasprops burn as typed. The amount of oxidant is the list of (option, value)
+// pairs given, of --lambda, --excess-air, --oxidant-per-fuel and --T-products in that order;
+// exactly one is accepted.
+struct TBurnArguments {
+    std::string fuel;
+    std::string oxidant = "air";
+    std::vector<std::pair<std::string, std::string>> amounts;
+    bool byMass = false; // --oxidant-per-fuel in kg/kg
+    std::string TFuel = "298.15";
+    std::string TOxidant = "298.15";
+    std::string p = "101.325";
+    std::string heatLoss = "0";
+};
+
+// gasprops burn: complete combustion of a fuel in an oxidant, per kmol of fuel, with the products'
+// state.
+int runBurn(const TBurnArguments& arguments, const TOutputOptions& options, std::ostream& out,
+            std::ostream& err);
 
 } // namespace gasprops

@@ -46,7 +46,8 @@ std::string speciesList() {
     return list;
 }
 
-TComposition parseMix(std::string_view text) {
+TComposition parseMix(std::string_view text, std::string_view option) {
+    const std::string in = " in " + std::string(option);
     if (text == "air")
         text = kAir;
     struct Pair {
@@ -59,13 +60,13 @@ TComposition parseMix(std::string_view text) {
         const auto equals = item.find('=');
         const auto name = trimBlanks(item.substr(0, equals));
         if (equals == std::string_view::npos || name.empty())
-            throw UsageError("malformed pair " + quoted(item) + " in --mix (expected SPECIES=FRACTION)");
+            throw UsageError("malformed pair " + quoted(item) + in + " (expected SPECIES=FRACTION)");
         const auto index = speciesIndex(name);
         if (!index)
-            throw UsageError("unknown species " + quoted(name) + " in --mix (the species are " +
+            throw UsageError("unknown species " + quoted(name) + in + " (the species are " +
                              speciesList() + ")");
         if (named[*index])
-            throw UsageError("species " + quoted(name) + " given twice in --mix");
+            throw UsageError("species " + quoted(name) + " given twice" + in);
         named[*index] = true;
         pairs.push_back({*index, item.substr(equals + 1)});
     }

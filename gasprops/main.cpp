@@ -79,6 +79,31 @@ std::string footer() {
                   "with the quantities from sum to k appended (its T and p stand in it already) and an error "
                   "column, empty unless the state failed."}) +
            topic(
+               "Combustion",
+               {"The command burn burns one kmol of the fuel (--fuel, a mixture) completely in the oxidant "
+                "(--oxidant, default air): each of CO, CH4, C2H4, C2H6, C3H8, C4H10, C2H2, H2 and H2S to "
+                "CO2, "
+                "H2O and SO2, every other species passing through; O2 is consumed. Both compositions must "
+                "have fractions >= 0 summing to 1 within 1e-6, the fuel something to burn, the oxidant O2 "
+                "and nothing that burns. The amount of oxidant is exactly one of --lambda (the O2 brought "
+                "over the stoichiometric O2, at least 1), --excess-air, --oxidant-per-fuel (kmol/kmol, or "
+                "kg/kg with --by-mass) or --T-products (lambda is then what the energy balance needs).",
+                "The energy balance on total enthalpy h + hf: the fuel at --T-fuel plus the oxidant at "
+                "--T-oxidant, less --heat-loss times the LHV, equals the products at their temperature, all "
+                "at one pressure. The heating values are at 298.15 K from the enthalpies of formation; the "
+                "HHV adds 44004 kJ/kmol per kmol of water formed. The exergies are each stream's total "
+                "exergy times its amount; ex_destroyed = ex_fuel + ex_oxidant - ex_products = ex_F - ex_P, "
+                "where ex_F is the decrease of chemical exergy and ex_P the increase of flow exergy, and "
+                "epsilon = ex_P / ex_F. Products above 1773.15 K draw a warning: complete combustion ignores "
+                "dissociation, so their temperature is an upper bound.",
+                "Per kmol of fuel: lambda, O2_stoich, n_oxidant, n_products [kmol/kmol fuel], products "
+                "(the non-zero mole fractions), LHV, HHV [kJ/kmol fuel], LHV_mass, HHV_mass [kJ/kg fuel], "
+                "T_products [K], ex_fuel, ex_oxidant, ex_products, ex_destroyed, ex_F, ex_P [kJ/kmol fuel], "
+                "epsilon; then state, the products' quantities as state writes them. The table and csv "
+                "formats write the keys of the groups as products.SPECIES and state.KEY. A fuel or oxidant "
+                "that cannot burn, lambda below 1 or a products' temperature no lambda >= 1 reaches ends "
+                "with status 1."}) +
+           topic(
                "Output",
                {"The table format, the default of state and table, writes every value with the "
                 "calculator's own format. The csv format, the default of batch, and json write the "
@@ -107,7 +132,8 @@ std::string footer() {
            "Examples:\n"
            "  $ gasprops state --mix air -T 1200\n"
            "  $ gasprops table --mix \"N2atm=0.72,O2=0.03,CO2=0.1,H2O=0.15\" -T 300:1800:100 --format csv\n"
-           "  $ gasprops batch states.csv --breakdown > results.csv";
+           "  $ gasprops batch states.csv --breakdown > results.csv\n"
+           "  $ gasprops burn --fuel \"CH4=0.9,C2H6=0.05,CO2=0.05\" --excess-air 15 --format json";
 }
 
 // The help as the manual page wants it: a usage line per command, and each command's options
@@ -119,7 +145,9 @@ public:
             return CLI::Formatter::make_usage(app, std::move(name));
         return "Usage: gasprops state --mix MIX -T T [-p P] [OPTIONS]\n"
                "  or:  gasprops table --mix MIX -T RANGE [-p RANGE] [OPTIONS]\n"
-               "  or:  gasprops batch FILE [OPTIONS]\n";
+               "  or:  gasprops batch FILE [OPTIONS]\n"
+               "  or:  gasprops burn --fuel MIX (--lambda L | --excess-air PCT | --oxidant-per-fuel R | "
+               "--T-products T) [OPTIONS]\n";
     }
     std::string make_subcommands(const CLI::App* app, CLI::AppFormatMode mode) const override {
         if (mode != CLI::AppFormatMode::All)
@@ -176,6 +204,38 @@ void addStateOptions(CLI::App& command, TStateArguments& arguments, std::string_
         ->option_text(what.empty() ? "P" : "RANGE");
 }
 
+void addBurnOptions(CLI::App& command, TBurnArguments& arguments) {
+    command.add_option("--fuel", arguments.fuel, "Fuel's mole fractions: SPECIES=FRACTION,...")
+        ->required()
+        ->option_text("MIX");
+    command.add_option("--oxidant", arguments.oxidant, "Oxidant's mole fractions; default air")
+        ->option_text("MIX");
+    // Each amount given is kept; gasprops burn accepts exactly one.
+    const auto amount = [&](std::string option, std::string description, std::string text) {
+        command
+            .add_option_function<std::string>(
+                option,
+                [&arguments, option](const std::string& value) {
+                    arguments.amounts.emplace_back(option, value);
+                },
+                description)
+            ->option_text(text);
+    };
+    amount("--lambda", "O2 the oxidant brings / stoichiometric O2", "L");
+    amount("--excess-air", "Excess oxidant [%]: lambda = 1 + PCT/100", "PCT");
+    amount("--oxidant-per-fuel", "Oxidant per fuel [kmol/kmol], or [kg/kg] with --by-mass", "R");
+    command.add_flag("--by-mass", arguments.byMass, "--oxidant-per-fuel is in kg/kg");
+    amount("--T-products", "Products' temperature [K]: lambda is what the energy balance needs", "T");
+    command.add_option("--T-fuel", arguments.TFuel, "Fuel's temperature [K]; default 298.15")
+        ->option_text("T");
+    command.add_option("--T-oxidant", arguments.TOxidant, "Oxidant's temperature [K]; default 298.15")
+        ->option_text("T");
+    command.add_option("-p,--pressure", arguments.p, "Pressure of every stream [kPa]; default 101.325")
+        ->option_text("P");
+    command.add_option("--heat-loss", arguments.heatLoss, "Heat lost, as a fraction of the LHV; default 0")
+        ->option_text("F");
+}
+
 int run(int argc, char** argv) {
     CLI::App app("gasprops: the calculator's molar properties of ideal-gas mixtures of 17 species "
                  "(enthalpies, entropy, flow, chemical and total exergy, heat capacities) for scripts, "
@@ -209,7 +269,16 @@ int run(int argc, char** argv) {
     batch->add_option("FILE", file, "CSV file, - for standard input")->required()->type_name("");
     addOutputOptions(*batch, batchOutput, "csv");
 
-    for (CLI::App* command : {state, table, batch})
+    TOutputArguments burnOutput;
+    TBurnArguments burnArguments;
+    CLI::App* burn = app.add_subcommand(
+        "burn",
+        "Complete combustion of a fuel in an oxidant: the products, the heating values, the products' "
+        "temperature and the exergy balance, per kmol of fuel");
+    addBurnOptions(*burn, burnArguments);
+    addOutputOptions(*burn, burnOutput, "table");
+
+    for (CLI::App* command : {state, table, batch, burn})
         command->footer(
             "See gasprops --help for the mixtures, the number rules, the outputs, the warnings and "
             "the exit status.");
@@ -228,6 +297,8 @@ int run(int argc, char** argv) {
         return runState(arguments.mix, arguments.T, arguments.p, stateOutput.options(), std::cout, std::cerr);
     if (table->parsed())
         return runTable(arguments.mix, arguments.T, arguments.p, tableOutput.options(), std::cout, std::cerr);
+    if (burn->parsed())
+        return runBurn(burnArguments, burnOutput.options(), std::cout, std::cerr);
     if (file == "-")
         return runBatch(std::cin, batchOutput.options(), std::cout, std::cerr);
     std::ifstream in(file, std::ios::binary);

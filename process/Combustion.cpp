@@ -346,7 +346,12 @@ TCombustion burn(const TCombustionInputs& in) {
     if (in.amount.kind != TOxidantAmount::Kind::ProductsTemperature) {
         const double streamsIn = checked(fuelEnthalpy + checked(r.oxidantMoles * oxidantEnthalpy));
         const double productsEnthalpy = checked(checked(streamsIn - heatLost) / r.productMoles);
-        r.productsT = temperatureFromTotalEnthalpy(r.products, productsEnthalpy, in.range);
+        try {
+            r.productsT = temperatureFromTotalEnthalpy(r.products, productsEnthalpy, in.range);
+        } catch (const NoSolutionError& e) {
+            throw NoSolutionError("no products' temperature closes the energy balance: " +
+                                  std::string(e.what()));
+        }
     }
 
     // Each stream's exergy at its own state, per kmol of fuel.

@@ -394,10 +394,16 @@ TEST(ProductsTemperature, UnreachableTemperatures) {
     }
 }
 
-// λ = 1 products of a fuel that needs more than the solver's range: the error of the search.
+// Acetylene in oxygen would pass 3000 K, the top of the range searched: the search's error, named.
 TEST(ProductsTemperature, HotterThanTheRangeIsNoSolution) {
-    EXPECT_THROW(process::burn({.fuel = pure(C2H2), .oxidant = pure(O2), .amount = {Kind::Lambda, 1}}),
-                 NoSolutionError);
+    try {
+        process::burn({.fuel = pure(C2H2), .oxidant = pure(O2), .amount = {Kind::Lambda, 1}});
+        FAIL() << "no error";
+    } catch (const NoSolutionError& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with(
+            "no products' temperature closes the energy balance: No temperature from 200 K to 3000 K gives "))
+            << e.what();
+    }
 }
 
 // A λ whose oxidant amount overflows ends with the fault, not with a silent infinity.
