@@ -1,6 +1,7 @@
 #include "Errors.h"
 
 #include "gasprops/Inputs.h"
+#include "process/Errors.h"
 #include "runtime/FloatFaults.h"
 #include "runtime/NumberText.h"
 
@@ -27,6 +28,8 @@ py::handle errorClass(const std::exception& error) {
         return classes.floatError;
     if (dynamic_cast<const runtime::ConvertError*>(&error))
         return classes.convertError;
+    if (dynamic_cast<const process::NoSolutionError*>(&error))
+        return classes.noSolution;
     if (dynamic_cast<const gasprops::UsageError*>(&error) ||
         dynamic_cast<const std::invalid_argument*>(&error))
         return classes.argument;
@@ -52,6 +55,10 @@ void bindErrors(py::module_& m) {
             PyErr_SetString(classes.floatError.ptr(), e.what());
         } catch (const runtime::ConvertError& e) {
             PyErr_SetString(classes.convertError.ptr(), e.what());
+        } catch (const process::NoSolutionError& e) {
+            PyErr_SetString(classes.noSolution.ptr(), e.what());
+        } catch (const process::ArgumentError& e) {
+            PyErr_SetString(classes.argument.ptr(), e.what());
         } catch (const gasprops::UsageError& e) {
             PyErr_SetString(classes.argument.ptr(), e.what());
         } catch (const ArgumentError& e) {

@@ -3,6 +3,7 @@
 
 #include "Composition.h"
 #include "Errors.h"
+#include "Process.h"
 #include "States.h"
 
 #include <pybind11/pybind11.h>
@@ -12,4 +13,5 @@ PYBIND11_MODULE(_core, m) {
     pybinding::bindErrors(m);
     pybinding::bindComposition(m);
     pybinding::bindStates(m);
+    pybinding::bindProcess(m);
 }

@@ -4,13 +4,13 @@
 #include "Errors.h"
 
 #include "gasprops/Output.h"
+#include "process/InverseStates.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +20,9 @@ namespace pybinding {
 namespace {
 
 using Array = py::array_t<double, py::array::c_style | py::array::forcecast>;
+using process::TTemperaturePressure;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A state that failed: its place in the flat input, and the error as it was thrown.
 struct TFailure {
@@ -34,19 +37,21 @@ py::list keysAndUnits(bool breakdown) {
     return keys;
 }
 
-// The states of one composition at T[i], p[i], a row of `values` per quantity in the order of
-// `gasprops state`. With `stopAtFailure` the first failing state ends the loop; otherwise every
-// failed state gets NaN in each quantity but T and p, as the command line keeps those in its row.
-py::tuple states(const py::handle& mix, const Array& T, const Array& p, bool breakdown, bool stopAtFailure) {
-    const TMix m = toMix(mix);
-    if (T.ndim() != 1 || p.ndim() != 1 || T.size() != p.size())
-        throw ArgumentError("T and p are flat arrays of one length");
-    const auto count = static_cast<std::size_t>(T.size());
+std::size_t flatLength(const Array& a, const Array& b) {
+    if (a.ndim() != 1 || b.ndim() != 1 || a.size() != b.size())
+        throw ArgumentError("the inputs are flat arrays of one length");
+    return static_cast<std::size_t>(a.size());
+}
+
+// The states of one composition, the i-th at stateOf(i), a row of values per quantity in the order
+// of `gasprops state`. With `stopAtFailure` the first failing state ends the loop; otherwise each
+// failed state gets NaN in every quantity but the T and p of knownOf(i), as the command line keeps
+// them in its row. Returns (values, [(index, error class, message)], [distinct warnings]).
+template <class StateOf, class KnownOf>
+py::tuple evaluateStates(const TMix& m, std::size_t count, bool breakdown, bool stopAtFailure,
+                         StateOf stateOf, KnownOf knownOf) {
     const auto columns = gasprops::outputColumns(true, breakdown);
     Array values({columns.size(), count});
-
-    const double* temperature = T.data();
-    const double* pressure = p.data();
     double* out = values.mutable_data();
     std::vector<TFailure> failures;
     std::vector<std::string> warnings;
@@ -55,23 +60,24 @@ py::tuple states(const py::handle& mix, const Array& T, const Array& p, bool bre
         std::set<std::string> warned;
         for (std::size_t i = 0; i < count; ++i) {
             try {
+                const TTemperaturePressure at = stateOf(i);
                 const gasprops::TStateValues state =
-                    gasprops::evaluate(m.c, m.summary, temperature[i], pressure[i], breakdown);
+                    gasprops::evaluate(m.c, m.summary, at.T, at.p, breakdown);
                 for (std::size_t k = 0; k < columns.size(); ++k)
                     out[k * count + i] = columns[k].of(state);
-                for (auto& warning : gasprops::stateWarnings(m.c, m.summary.sum, temperature[i]))
+                for (auto& warning : gasprops::stateWarnings(m.c, m.summary.sum, at.T))
                     if (warned.insert(warning).second)
                         warnings.push_back(std::move(warning));
-            } catch (const std::runtime_error&) {
+            } catch (const std::exception&) {
                 failures.push_back({i, std::current_exception()});
                 if (stopAtFailure)
                     break;
+                const TTemperaturePressure at = knownOf(i);
                 gasprops::TStateValues known{};
-                known.props.T = temperature[i];
-                known.props.p = pressure[i];
+                known.props.T = at.T;
+                known.props.p = at.p;
                 for (std::size_t k = 0; k < columns.size(); ++k)
-                    out[k * count + i] = columns[k].isState() ? columns[k].of(known)
-                                                              : std::numeric_limits<double>::quiet_NaN();
+                    out[k * count + i] = columns[k].isState() ? columns[k].of(known) : kNaN;
             }
         }
     }
@@ -87,6 +93,64 @@ py::tuple states(const py::handle& mix, const Array& T, const Array& p, bool bre
     return py::make_tuple(values, failed, warnings);
 }
 
+py::tuple states(const py::handle& mix, const Array& T, const Array& p, bool breakdown, bool stopAtFailure) {
+    const TMix m = toMix(mix);
+    const std::size_t count = flatLength(T, p);
+    const double* temperature = T.data();
+    const double* pressure = p.data();
+    const auto at = [&](std::size_t i) { return TTemperaturePressure{temperature[i], pressure[i]}; };
+    return evaluateStates(m, count, breakdown, stopAtFailure, at, at);
+}
+
+// The pairs gasprops solve takes, with what each one leaves known when it fails.
+enum class Pair { EnthalpyPressure, TotalEnthalpyPressure, EntropyPressure, EnergyVolume, EnthalpyEntropy };
+
+Pair pairOf(const std::string& name) {
+    if (name == "h,p")
+        return Pair::EnthalpyPressure;
+    if (name == "h_total,p")
+        return Pair::TotalEnthalpyPressure;
+    if (name == "s,p")
+        return Pair::EntropyPressure;
+    if (name == "u,v")
+        return Pair::EnergyVolume;
+    if (name == "h,s")
+        return Pair::EnthalpyEntropy;
+    throw ArgumentError("no state is solved from " + name +
+                        "; the pairs are h and p, h_total and p, s and p, u and v, h and s");
+}
+
+py::tuple solve(const py::handle& mix, const std::string& pairName, const Array& a, const Array& b,
+                double low, double high, bool breakdown, bool stopAtFailure) {
+    const TMix m = toMix(mix);
+    const Pair pair = pairOf(pairName);
+    const std::size_t count = flatLength(a, b);
+    const double* first = a.data();
+    const double* second = b.data();
+    const process::TTemperatureRange range{low, high};
+    const auto solved = [&](std::size_t i) -> TTemperaturePressure {
+        switch (pair) {
+        case Pair::EnthalpyPressure:
+            return {process::temperatureFromEnthalpy(m.c, first[i], range), second[i]};
+        case Pair::TotalEnthalpyPressure:
+            return {process::temperatureFromTotalEnthalpy(m.c, first[i], range), second[i]};
+        case Pair::EntropyPressure:
+            return {process::temperatureFromEntropy(m.c, first[i], second[i], range), second[i]};
+        case Pair::EnergyVolume:
+            return process::stateFromInternalEnergy(m.c, first[i], second[i], range);
+        case Pair::EnthalpyEntropy:
+            return process::stateFromEnthalpyEntropy(m.c, first[i], second[i], range);
+        }
+        return {kNaN, kNaN};
+    };
+    const bool pressureGiven = pair == Pair::EnthalpyPressure || pair == Pair::TotalEnthalpyPressure ||
+                               pair == Pair::EntropyPressure;
+    const auto known = [&](std::size_t i) {
+        return TTemperaturePressure{kNaN, pressureGiven ? second[i] : kNaN};
+    };
+    return evaluateStates(m, count, breakdown, stopAtFailure, solved, known);
+}
+
 } // namespace
 
 void bindStates(py::module_& m) {
@@ -96,6 +160,10 @@ void bindStates(py::module_& m) {
           py::arg("stop_at_failure"),
           "The quantities of one composition at flat arrays T, p: (values[quantity, state], "
           "[(index, error class, message) per failed state], [distinct warnings]).");
+    m.def("_solve", &solve, py::arg("mix"), py::arg("pair"), py::arg("a"), py::arg("b"), py::arg("low"),
+          py::arg("high"), py::arg("breakdown"), py::arg("stop_at_failure"),
+          "As _states, each state solved from the pair \"h,p\", \"h_total,p\", \"s,p\", \"u,v\" or \"h,s\" "
+          "at a[i], b[i] within low to high [K].");
 }
 
 } // namespace pybinding

@@ -57,11 +57,16 @@ def state(
     composition = _core.Composition(mix)
     temperature, pressure = np.broadcast_arrays(_as_real_array(T, "T"), _as_real_array(p, "p"))
     shape = temperature.shape
-    values, failures, texts = _core._states(
-        composition, temperature.ravel(), pressure.ravel(), bool(breakdown), errors == "raise"
-    )
+    found = _core._states(composition, temperature.ravel(), pressure.ravel(), bool(breakdown), errors == "raise")
+    return _collect(found, shape, breakdown, errors)
+
+
+def _collect(found, shape: tuple[int, ...], breakdown: bool, errors: str) -> dict[str, np.ndarray]:
+    """The dict of a flat evaluation in the broadcast shape: warnings issued, the first failure
+    raised (errors="raise") or its message kept under "error" (errors="nan")."""
+    values, failures, texts = found
     for text in texts:
-        warnings.warn(text, PropertyWarning, stacklevel=2)
+        warnings.warn(text, PropertyWarning, stacklevel=3)
     if failures and errors == "raise":
         flat_index, error_class, message = failures[0]
         index = tuple(int(i) for i in np.unravel_index(flat_index, shape)) if shape else None
@@ -70,7 +75,7 @@ def state(
     keys = BREAKDOWN_KEYS if breakdown else ()
     result = {key: row.reshape(shape)[()] for key, row in zip(KEYS + keys, values)}
     if errors == "nan":
-        messages = np.full(temperature.size, "", dtype=object)
+        messages = np.full(values.shape[1], "", dtype=object)
         for flat_index, _, message in failures:
             messages[flat_index] = message
         result["error"] = messages.reshape(shape)[()]
