@@ -2,6 +2,7 @@
 
 #include "gasprops/Inputs.h"
 #include "gasprops/Text.h"
+#include "process/Errors.h"
 #include "runtime/NumberText.h"
 
 namespace gasprops {
@@ -104,8 +105,16 @@ int runTable(std::string_view mix, std::string_view T, std::string_view p, const
     return status;
 }
 
-int runBatch(std::istream& in, const TOutputOptions& options, std::ostream& out, std::ostream& err) {
+int runBatch(std::istream& in, const TOutputOptions& options, std::ostream& out, std::ostream& err,
+             std::string_view temperatureRange) {
     Diagnostics diagnostics(err);
+    process::TTemperatureRange range;
+    const int read = reportingErrors(diagnostics, [&] {
+        range = parseTemperatureRange(temperatureRange);
+        return kExitSuccess;
+    });
+    if (read != kExitSuccess)
+        return read;
     CsvReader reader(in);
     std::vector<std::string> header;
     TBatchLayout layout;
@@ -118,8 +127,21 @@ int runBatch(std::istream& in, const TOutputOptions& options, std::ostream& out,
         return kExitFailed;
     }
 
-    RowWriter writer(out, options, header, false);
+    // With a pair, T and p are written among the quantities, the pair's own left out.
+    std::vector<std::string_view> pairKeys;
+    if (layout.pair)
+        pairKeys = {layout.pair->first, layout.pair->second};
+    RowWriter writer(out, options, header, layout.pair.has_value(), pairKeys);
     int status = kExitSuccess;
+    // A failed row keeps its place with its message; the rows after it go on.
+    const auto fail = [&](const std::vector<std::string>& fields, std::string_view message) {
+        if (layout.pair)
+            writer.failedRow(fields, message);
+        else
+            writer.failedRow(fields, TStateValues{}, message);
+        diagnostics.error("line " + std::to_string(reader.line()), message);
+        status = kExitFailed;
+    };
     std::vector<std::string> fields;
     while (reader.next(fields)) {
         writer.setLine(reader.line());
@@ -133,14 +155,23 @@ int runBatch(std::istream& in, const TOutputOptions& options, std::ostream& out,
             for (std::size_t i = 0; i < layout.speciesColumn.size(); ++i)
                 c[layout.speciesIndex[i]] = runtime::parseNumber(fields[layout.speciesColumn[i]], kSeparator);
             const TMixSummary summary = summarise(c);
-            const double temperature = runtime::parseNumber(fields[layout.tColumn], kSeparator);
-            const double pressure = runtime::parseNumber(fields[layout.pColumn], kSeparator);
+            double temperature, pressure;
+            if (layout.pair) {
+                const double first = runtime::parseNumber(fields[layout.firstColumn], kSeparator);
+                const double second = runtime::parseNumber(fields[layout.secondColumn], kSeparator);
+                const auto state = solvePair(c, layout.pair->pair, first, second, range);
+                temperature = state.T;
+                pressure = state.p;
+            } else {
+                temperature = runtime::parseNumber(fields[layout.tColumn], kSeparator);
+                pressure = runtime::parseNumber(fields[layout.pColumn], kSeparator);
+            }
             writer.row(fields, evaluate(c, summary, temperature, pressure, options.breakdown));
             warnAbout(diagnostics, c, summary.sum, temperature);
         } catch (const std::runtime_error& e) {
-            writer.failedRow(fields, TStateValues{}, e.what());
-            diagnostics.error("line " + std::to_string(reader.line()), e.what());
-            status = kExitFailed;
+            fail(fields, e.what());
+        } catch (const process::ArgumentError& e) {
+            fail(fields, e.what());
         }
     }
     writer.finish();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gasprops/Output.h"
+#include "gasprops/Pairs.h"
 
 #include <istream>
 #include <ostream>
@@ -43,9 +44,11 @@ int runState(std::string_view mix, std::string_view T, std::string_view p, const
 int runTable(std::string_view mix, std::string_view T, std::string_view p, const TOutputOptions& options,
              std::ostream& out, std::ostream& err);
 
-// gasprops batch: a row per record of a CSV input whose header names species, T and p; every
-// record written back with its quantities, a failed one with its message.
-int runBatch(std::istream& in, const TOutputOptions& options, std::ostream& out, std::ostream& err);
+// gasprops batch: a row per record of a CSV input whose header names species, T and p, or a pair
+// in place of T (see Pairs.h), each row's state then searched over `temperatureRange` ("LO:HI");
+// every record written back with its quantities, a failed one with its message.
+int runBatch(std::istream& in, const TOutputOptions& options, std::ostream& out, std::ostream& err,
+             std::string_view temperatureRange = kDefaultTemperatureRange);
 
 // The options of gasprops burn as typed. The amount of oxidant is the list of (option, value)
 // pairs given, of --lambda, --excess-air, --oxidant-per-fuel and --T-products in that order;

@@ -2,6 +2,7 @@
 
 #include "runtime/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gasprops {
@@ -157,8 +158,9 @@ bool CsvReader::next(std::vector<std::string>& fields) {
 TBatchLayout parseBatchHeader(const std::vector<std::string>& header) {
     TBatchLayout layout;
     bool haveT = false;
-    bool haveP = false;
     std::array<bool, kSpeciesCount> named{};
+    std::array<bool, kPairKeys.size()> keyNamed{};
+    std::array<std::size_t, kPairKeys.size()> keyColumn{};
     const auto claim = [](bool& seen, std::string_view name) {
         if (seen)
             throw InputError("column " + quoted(name) + " appears twice");
@@ -166,24 +168,54 @@ TBatchLayout parseBatchHeader(const std::vector<std::string>& header) {
     };
     for (std::size_t column = 0; column < header.size(); ++column) {
         const auto name = trimBlanks(header[column]);
+        const auto key = std::ranges::find(kPairKeys, name);
         if (name == "T") {
             claim(haveT, name);
             layout.tColumn = column;
-        } else if (name == "p") {
-            claim(haveP, name);
-            layout.pColumn = column;
+        } else if (key != kPairKeys.end()) {
+            const auto k = static_cast<std::size_t>(key - kPairKeys.begin());
+            claim(keyNamed[k], name);
+            keyColumn[k] = column;
         } else if (const auto index = speciesIndex(name)) {
             claim(named[*index], name);
             layout.speciesColumn.push_back(column);
             layout.speciesIndex.push_back(*index);
         } else {
-            throw InputError("unknown column " + quoted(name) + " (expected species names, T and p)");
+            throw InputError("unknown column " + quoted(name) +
+                             " (expected species names, T and p, or a pair of h, h_total, s, u, p and v)");
         }
     }
-    if (!haveT)
-        throw InputError("no column 'T' in the header");
-    if (!haveP)
-        throw InputError("no column 'p' in the header");
+    std::vector<std::string_view> keys;
+    for (std::size_t k = 0; k < kPairKeys.size(); ++k)
+        if (keyNamed[k])
+            keys.push_back(kPairKeys[k]);
+    const auto columnOf = [&](std::string_view key) {
+        return keyColumn[static_cast<std::size_t>(std::ranges::find(kPairKeys, key) - kPairKeys.begin())];
+    };
+    const bool haveP = std::ranges::count(keys, "p") == 1;
+    if (haveT || keys.empty() || (keys.size() == 1 && haveP)) {
+        if (!haveT)
+            throw InputError("no column 'T' in the header");
+        if (!haveP)
+            throw InputError("no column 'p' in the header");
+        for (const auto key : keys)
+            if (key != "p")
+                throw InputError("column " + quoted(key) +
+                                 " beside 'T': give T and p, or a pair in place of T");
+        layout.pColumn = columnOf("p");
+        return layout;
+    }
+    layout.pair = pairOf(keys);
+    if (!layout.pair) {
+        std::string names;
+        for (const auto key : keys)
+            names += (names.empty() ? "" : ", ") + quoted(key);
+        throw InputError(
+            (keys.size() == 1 ? "the column " + names + " alone makes" : "the columns " + names + " make") +
+            " no pair (expected h, h_total or s with p, u with v, or h with s)");
+    }
+    layout.firstColumn = columnOf(layout.pair->first);
+    layout.secondColumn = columnOf(layout.pair->second);
     return layout;
 }
 

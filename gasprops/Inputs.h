@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gasprops/Pairs.h"
 #include "gasprops/Text.h"
 #include "mixture/TgmistE.h"
 
@@ -79,10 +80,15 @@ struct TBatchLayout {
     std::vector<std::size_t> speciesIndex;  // its composition index
     std::size_t tColumn = 0;
     std::size_t pColumn = 0;
+    // A pair in place of T: its two columns, in the pair's order.
+    std::optional<TPair> pair;
+    std::size_t firstColumn = 0;
+    std::size_t secondColumn = 0;
 };
 
-// Reads a header row: each field a species name, T or p (blanks around a name ignored), each at
-// most once, T and p present. InputError naming the field otherwise.
+// Reads a header row: each field a species name, T, or a key of a pair (h, h_total, s, u, p, v;
+// blanks around a name ignored), each at most once; T with p, or exactly one pair. InputError
+// naming the field otherwise.
 TBatchLayout parseBatchHeader(const std::vector<std::string>& header);
 
 } // namespace gasprops

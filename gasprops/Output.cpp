@@ -1,7 +1,7 @@
 #include "gasprops/Output.h"
 
 #include "gasprops/Text.h"
-#include "mixture/ShownQuantities.h"
+#include "presentation/ShownQuantities.h"
 #include "runtime/NumberText.h"
 
 #include <algorithm>
@@ -141,9 +141,11 @@ void writeState(std::ostream& out, const TStateValues& values, const TOutputOpti
 }
 
 RowWriter::RowWriter(std::ostream& out, const TOutputOptions& options, std::vector<std::string> inputNames,
-                     bool withState)
+                     bool withState, const std::vector<std::string_view>& givenKeys)
     : out_(out), options_(options), inputNames_(std::move(inputNames)),
       columns_(outputColumns(withState, options.breakdown)) {
+    std::erase_if(columns_,
+                  [&](const TColumn& column) { return std::ranges::count(givenKeys, column.key) > 0; });
     switch (options_.format) {
     case Format::Table: {
         // An input column is as wide as its name, at least 10; a quantity's as its window field,
@@ -265,34 +267,43 @@ void RowWriter::row(const std::vector<std::string>& inputs, const TStateValues& 
 
 void RowWriter::failedRow(const std::vector<std::string>& inputs, const TStateValues& known,
                           std::string_view error) {
+    failed(inputs, &known, error);
+}
+
+void RowWriter::failedRow(const std::vector<std::string>& inputs, std::string_view error) {
+    failed(inputs, nullptr, error);
+}
+
+void RowWriter::failed(const std::vector<std::string>& inputs, const TStateValues* known,
+                       std::string_view error) {
     begin(inputs);
     // The table shows the message right after the last column it can fill.
     std::size_t shownColumns = 0;
     for (std::size_t i = 0; i < columns_.size(); ++i)
-        if (columns_[i].isState())
+        if (known != nullptr && columns_[i].isState())
             shownColumns = i + 1;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const TColumn& column = columns_[i];
-        const bool isKnown = column.isState();
+        const bool isKnown = known != nullptr && column.isState();
         switch (options_.format) {
         case Format::Table:
             if (i >= shownColumns)
                 break;
             if (i > 0 || !inputNames_.empty())
                 text_ += ' ';
-            appendPadded(text_, isKnown ? windowText(column, column.of(known)) : "",
+            appendPadded(text_, isKnown ? windowText(column, column.of(*known)) : "",
                          widths_[inputNames_.size() + i]);
             break;
         case Format::Csv:
             if (isKnown)
-                appendValue(text_, column, column.of(known), options_.digits);
+                appendValue(text_, column, column.of(*known), options_.digits);
             text_ += ',';
             break;
         case Format::Json:
             if (!isKnown)
                 break;
             appendJsonKey(text_, column.key);
-            appendJsonValue(text_, column, column.of(known), options_.digits);
+            appendJsonValue(text_, column, column.of(*known), options_.digits);
             text_ += ", ";
             break;
         }

@@ -55,11 +55,12 @@ void writeState(std::ostream& out, const TStateValues& values, const TOutputOpti
 
 // States as rows: the input fields a row came with (a batch's, named by `inputNames`), the
 // quantities, and an error column that carries the message of a failed state. A table has a line
-// of keys and a line of units; csv a header row; json an array of objects.
+// of keys and a line of units; csv a header row; json an array of objects. The quantities named in
+// `givenKeys` are left out: the inputs carry them already (a batch's pair).
 class RowWriter {
 public:
     RowWriter(std::ostream& out, const TOutputOptions& options, std::vector<std::string> inputNames,
-              bool withState);
+              bool withState, const std::vector<std::string_view>& givenKeys = {});
     RowWriter(const RowWriter&) = delete;
     RowWriter& operator=(const RowWriter&) = delete;
 
@@ -67,6 +68,8 @@ public:
     void row(const std::vector<std::string>& inputs, const TStateValues& values);
     // A failed state: the inputs (and T and p, when the row shows them) with the error message.
     void failedRow(const std::vector<std::string>& inputs, const TStateValues& known, std::string_view error);
+    // A failed state of which nothing is known, not even T and p (a pair with no solution).
+    void failedRow(const std::vector<std::string>& inputs, std::string_view error);
     // Ends the output (closes the json array).
     void finish();
 
@@ -74,6 +77,7 @@ public:
     void setLine(std::size_t line) { line_ = line; }
 
 private:
+    void failed(const std::vector<std::string>& inputs, const TStateValues* known, std::string_view error);
     void begin(const std::vector<std::string>& inputs);
     void end();
 

@@ -1,8 +1,8 @@
 #include "gasprops/State.h"
 
+#include "accuracy/ValidityLimits.h"
 #include "gases/TgasesE.h"
 #include "gasprops/Text.h"
-#include "gasprops/ValidityLimits.h"
 #include "runtime/FloatFaults.h"
 
 #include <cmath>

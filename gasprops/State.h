@@ -48,9 +48,9 @@ inline constexpr double kSumTolerance = 1e-6;
 
 // The warnings a computed state draws, none of which changes a result: fractions that do not sum
 // to 1, a temperature outside the correlations' range, and each species with a non-zero fraction
-// evaluated at or above kCpValidityLimit, the first temperature where its heat capacity is found
-// outside 5 % of the NASA 9-coefficient reference. Each text names what it warns of, so equal
-// texts may be shown once.
+// evaluated at or above kCpValidityLimit (accuracy/ValidityLimits.h), the first temperature where its heat
+// capacity is found outside 5 % of the NASA 9-coefficient reference. Each text names what it warns of, so
+// equal texts may be shown once.
 std::vector<std::string> stateWarnings(const TComposition& c, double sum, double T);
 
 } // namespace gasprops

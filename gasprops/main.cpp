@@ -2,6 +2,7 @@
 
 #include "gasprops/Commands.h"
 #include "gasprops/Inputs.h"
+#include "gasprops/Solve.h"
 
 #include <CLI/CLI.hpp>
 
@@ -145,6 +146,7 @@ public:
             return CLI::Formatter::make_usage(app, std::move(name));
         return "Usage: gasprops state --mix MIX -T T [-p P] [OPTIONS]\n"
                "  or:  gasprops table --mix MIX -T RANGE [-p RANGE] [OPTIONS]\n"
+               "  or:  gasprops solve --mix MIX PAIR [--T-range LO:HI] [OPTIONS]\n"
                "  or:  gasprops batch FILE [OPTIONS]\n"
                "  or:  gasprops burn --fuel MIX (--lambda L | --excess-air PCT | --oxidant-per-fuel R | "
                "--T-products T) [OPTIONS]\n";
@@ -204,6 +206,29 @@ void addStateOptions(CLI::App& command, TStateArguments& arguments, std::string_
         ->option_text(what.empty() ? "P" : "RANGE");
 }
 
+// The pair options of solve; each one given is set, so a missing or doubled pair can be named.
+void addSolveOptions(CLI::App& command, TSolveArguments& arguments) {
+    command.add_option("--mix", arguments.mix, "Mole fractions: SPECIES=FRACTION,... or air")
+        ->required()
+        ->option_text("MIX");
+    const auto add = [&](std::string name, std::optional<std::string>& target, std::string description,
+                         std::string text) {
+        command
+            .add_option_function<std::string>(
+                name, [&target](const std::string& value) { target = value; }, description)
+            ->option_text(text);
+    };
+    add("--h", arguments.h, "Sensible enthalpy h [kJ/kmol], with -p or --s", "H");
+    add("--h-total", arguments.hTotal, "Total enthalpy h + hf [kJ/kmol], with -p", "H");
+    add("--s", arguments.s, "Entropy [kJ/(kmol·K)], with -p or --h", "S");
+    add("--u", arguments.u, "Internal energy [kJ/kmol], with -v", "U");
+    add("-p,--pressure", arguments.p, "Pressure [kPa]", "P");
+    add("-v,--volume", arguments.v, "Molar volume [m3/kmol]", "V");
+    command
+        .add_option("--T-range", arguments.temperatureRange, "Temperatures searched [K]; default 200:3000")
+        ->option_text("LO:HI");
+}
+
 void addBurnOptions(CLI::App& command, TBurnArguments& arguments) {
     command.add_option("--fuel", arguments.fuel, "Fuel's mole fractions: SPECIES=FRACTION,...")
         ->required()
@@ -253,6 +278,7 @@ int run(int argc, char** argv) {
     TOutputArguments batchOutput;
     TStateArguments arguments;
     std::string file;
+    std::string batchTemperatureRange{kDefaultTemperatureRange};
 
     CLI::App* state =
         app.add_subcommand("state", "One state: the 16 quantities the calculator shows, one per line");
@@ -264,10 +290,22 @@ int run(int argc, char** argv) {
     addStateOptions(*table, arguments, ": VALUE or START:STOP:STEP");
     addOutputOptions(*table, tableOutput, "table");
 
+    TOutputArguments solveOutput;
+    TSolveArguments solveArguments;
+    CLI::App* solve = app.add_subcommand(
+        "solve", "The state with a given pair: h and p, h_total and p, s and p, u and v, or h and s");
+    addSolveOptions(*solve, solveArguments);
+    addOutputOptions(*solve, solveOutput, "table");
+
     CLI::App* batch =
         app.add_subcommand("batch", "A row per record of a CSV file whose header names species, T and p");
     batch->add_option("FILE", file, "CSV file, - for standard input")->required()->type_name("");
     addOutputOptions(*batch, batchOutput, "csv");
+
+    batch
+        ->add_option("--T-range", batchTemperatureRange,
+                     "Temperatures searched for a pair's state [K]; default 200:3000")
+        ->option_text("LO:HI");
 
     TOutputArguments burnOutput;
     TBurnArguments burnArguments;
@@ -278,7 +316,7 @@ int run(int argc, char** argv) {
     addBurnOptions(*burn, burnArguments);
     addOutputOptions(*burn, burnOutput, "table");
 
-    for (CLI::App* command : {state, table, batch, burn})
+    for (CLI::App* command : {state, table, solve, batch, burn})
         command->footer(
             "See gasprops --help for the mixtures, the number rules, the outputs, the warnings and "
             "the exit status.");
@@ -297,16 +335,18 @@ int run(int argc, char** argv) {
         return runState(arguments.mix, arguments.T, arguments.p, stateOutput.options(), std::cout, std::cerr);
     if (table->parsed())
         return runTable(arguments.mix, arguments.T, arguments.p, tableOutput.options(), std::cout, std::cerr);
+    if (solve->parsed())
+        return runSolve(solveArguments, solveOutput.options(), std::cout, std::cerr);
     if (burn->parsed())
         return runBurn(burnArguments, burnOutput.options(), std::cout, std::cerr);
     if (file == "-")
-        return runBatch(std::cin, batchOutput.options(), std::cout, std::cerr);
+        return runBatch(std::cin, batchOutput.options(), std::cout, std::cerr, batchTemperatureRange);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Diagnostics(std::cerr).error("cannot open '" + file + "'", std::strerror(errno));
         return kExitFailed;
     }
-    return runBatch(in, batchOutput.options(), std::cout, std::cerr);
+    return runBatch(in, batchOutput.options(), std::cout, std::cerr, batchTemperatureRange);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "mixture/TgmistE.h"
 
-// Molar mass, enthalpy of formation and standard chemical exergy of each species.
+namespace {
+
+// Molar mass, enthalpy of formation and standard chemical exergy of each species, sized by its
+// rows so that a missing row cannot compile.
 // hf of SO2 is negative: sulphur dioxide forms exothermically (about -296.8 MJ/kmol in the
 // reference tables); the sign printed in the original data was wrong.
-const std::array<TSpecies, kSpeciesCount> kCatalogue = {{
+constexpr auto kRows = std::to_array<TSpecies>({
     //  name     M [kg/kmol]  hf [kJ/kmol]  ex [kJ/kmol]
     {"N2atm", 28.1541, -157.408, 690},    // 0
     {"O2", 31.9988, 0, 3970},             // 1
@@ -22,4 +25,9 @@ const std::array<TSpecies, kSpeciesCount> kCatalogue = {{
     {"NO", 30.0061, 90592, 88900},        // 14
     {"C2H2", 26.03824, 226730, 1265800},  // 15
     {"SO2", 64.0628, -297095.3, 313400},  // 16
-}};
+});
+static_assert(kRows.size() == kSpeciesCount, "a row per composition index");
+
+} // namespace
+
+const std::array<TSpecies, kSpeciesCount> kCatalogue = kRows;

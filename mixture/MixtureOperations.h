@@ -32,8 +32,9 @@ struct TCorrelations {
     SpeciesFunction s;  // [kJ/(kmol·K)]
 };
 
-// The correlations bound to each composition index.
-inline constexpr std::array<TCorrelations, kSpeciesCount> kCorrelations = {{
+// The correlations bound to each composition index, sized by its rows so that a missing row
+// cannot compile.
+inline constexpr auto kCorrelations = std::to_array<TCorrelations>({
     {Cp_N2atm, H_N2atm, S_N2atm}, // 0
     {Cp_O2, H_O2, S_O2},          // 1
     {Cp_CO2, H_CO2, S_CO2},       // 2
@@ -51,7 +52,8 @@ inline constexpr std::array<TCorrelations, kSpeciesCount> kCorrelations = {{
     {Cp_NO, H_NO, S_NO},          // 14
     {Cp_C2H2, H_C2H2, S_C2H2},    // 15
     {Cp_SO2, H_SO2, S_SO2},       // 16
-}};
+});
+static_assert(kCorrelations.size() == kSpeciesCount, "a row per composition index");
 
 // Σ x_i·value(i) in composition order: the first term starts the accumulator. value(i) is
 // checked on its own (a species function), then each multiply-and-add: the product can only

@@ -18,6 +18,7 @@ namespace process {
 
 // The window's air: 0.7901 N2atm + 0.2099 O2 (N2atm and O2 are the first two species).
 inline constexpr TComposition kAirComposition = {0.7901, 0.2099};
+static_assert(species::N2atm == 0 && species::O2 == 1);
 
 // The fractions of a stream must sum to 1 within this.
 inline constexpr double kFractionSumTolerance = 1e-6;

@@ -48,12 +48,16 @@ void requireFinite(double value, const char* name, const char* unit) {
                             " is not a finite number");
 }
 
-void requireRange(TTemperatureRange range) {
+} // namespace
+
+void requireSearchRange(TTemperatureRange range) {
     if (!(kSearchLimits.low <= range.low && range.low < range.high && range.high <= kSearchLimits.high))
         throw ArgumentError("The temperature range " + rangeText(range) + " is not usable: it needs " +
                             number(kSearchLimits.low) + " K <= low < high <= " + number(kSearchLimits.high) +
                             " K");
 }
+
+namespace {
 
 // ---- The properties searched -------------------------------------------------------------------
 // Each gives its value as the library computes it, its slope d/dT, the cp it needs to rise
@@ -335,7 +339,7 @@ double search(const Property& f, const TComposition& c, double target, TTemperat
 template <class Property>
 double solveTemperature(const Property& f, const TComposition& c, double target, TTemperatureRange range) {
     requireFinite(target, f.name, f.unit);
-    requireRange(range);
+    requireSearchRange(range);
     requireRising(f, c, target, range);
     const double T = search(f, c, target, range);
     runtime::clearFloatFaults(); // a Newton step thrown away may have overflowed

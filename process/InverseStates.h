@@ -22,6 +22,9 @@ struct TTemperatureRange {
     double high = 3000.0;
 };
 
+// Throws ArgumentError unless 1 K <= low < high <= 10000 K, the ranges the solvers search.
+void requireSearchRange(TTemperatureRange range);
+
 // T from the sensible enthalpy h = MixEnthalpy [kJ/kmol].
 double temperatureFromEnthalpy(const TComposition& c, double h, TTemperatureRange range = {});
 // T from the total enthalpy h + hf [kJ/kmol].

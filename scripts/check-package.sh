@@ -1,21 +1,35 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it on this machine, starts the calculator under Xvfb and
-# runs gasprops from the installed files, then removes the package again. Needs root (or sudo).
+# Builds the Debian package and checks it: lintian finds no error and no warning; it installs on this
+# machine, the installed calculator starts under Xvfb, gasprops and both man pages work from the
+# installed files; it removes again without leaving a file behind. Needs root (or sudo). Uses the
+# build in build/ (or BUILD_DIR), configured as scripts/run.sh does when there is none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
+scripts/setup.sh --test
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo="sudo"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)"
-(cd build && cpack)
-package=$(ls build/zandril32_*_amd64.deb)
+build=${BUILD_DIR:-build}
+[[ -f "$build/CMakeCache.txt" ]] ||
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZANDRIL_BUILD_BENCHMARKS=OFF
+cmake --build "$build" -j"$(nproc)"
+rm -f "$build"/zandril32_*.deb
+(cd "$build" && cpack)
+packages=("$build"/zandril32_*_"$(dpkg --print-architecture)".deb)
+if [[ ${#packages[@]} -ne 1 || ! -f ${packages[0]} ]]; then
+    echo "expected one package for $(dpkg --print-architecture), found: ${packages[*]}" >&2
+    exit 1
+fi
+package=$(realpath "${packages[0]}")
+
+echo "== lintian $package"
+lintian --fail-on error,warning "$package"
 
 echo "== Installing $package"
-$sudo apt-get install -y -qq "./$package"
-dpkg -L zandril32
+$sudo apt-get install -y -qq "$package"
+installed=$(dpkg -L zandril32)
+echo "$installed"
 
 echo "== Starting the installed calculator under Xvfb"
 status=0
@@ -25,13 +39,18 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     kill -0 $pid || exit 1
     kill $pid' || status=$?
 /usr/bin/gasprops state --mix air -T 1200 | head -4
-man -w gasprops
+man -w Zandril32 gasprops
+appstreamcli validate --no-net /usr/share/metainfo/org.example.zandril32.metainfo.xml
 
 echo "== Removing the package"
 $sudo apt-get remove -y -qq zandril32
-if [[ -e /usr/bin/Zandril32 || -e /usr/share/applications/zandril32.desktop ]]; then
-    echo "files left behind" >&2
+left=()
+while read -r path; do
+    [[ -e $path && ! -d $path ]] && left+=("$path")
+done <<<"$installed"
+if ((${#left[@]})); then
+    echo "files left behind: ${left[*]}" >&2
     exit 1
 fi
-[[ $status -eq 0 ]] && echo "The package installs, starts and uninstalls cleanly."
+[[ $status -eq 0 ]] && echo "The package passes lintian, installs, starts and uninstalls cleanly."
 exit "$status"

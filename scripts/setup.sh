@@ -1,18 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the window need, when any is missing.
+# Installs the Debian 12 packages that are missing, through apt-get (with sudo when not root).
+#   scripts/setup.sh          what building and starting the calculator and gasprops needs
+#   scripts/setup.sh --test   that, and the tools of the tests, the benchmarks and the package check
+# Writes nothing else on the system: the tests build their own locale in the build tree.
 set -euo pipefail
 
-packages=(
+# Building and starting the calculator and gasprops.
+run_packages=(
     cmake g++ make pkgconf
     qt6-base-dev libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
     libcli11-dev nlohmann-json3-dev help2man
-    clang libclang-rt-14-dev
-    xvfb xauth fonts-liberation2
-    dpkg-dev file locales
-    # The Python package: built against Debian's python3, tested with pytest, plotted with matplotlib.
-    pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
+    fonts-liberation2
+    # The Python package gasprops, built against Debian's python3.
+    pybind11-dev python3-dev python3-numpy
 )
+
+# The tests (with the sanitizer build and the fuzzers), the benchmarks and the package check.
+test_packages=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev
+    xvfb xauth
+    locales
+    dpkg-dev file lintian appstream
+    # The Python package's tests and the figures of its examples.
+    python3-pytest python3-matplotlib
+)
+
+case "${1:-}" in
+    "") packages=("${run_packages[@]}") ;;
+    --test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+    *)
+        echo "usage: $0 [--test]" >&2
+        exit 2
+        ;;
+esac
 
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo="sudo"
@@ -25,11 +46,4 @@ if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
-# A Portuguese locale (decimal comma), so the tests can show that the C library's locale never
-# decides how the calculator reads and writes numbers.
-if ! locale -a 2>/dev/null | grep -qix 'pt_BR.utf8'; then
-    echo "Generating the locale pt_BR.UTF-8"
-    $sudo localedef -i pt_BR -c -f UTF-8 -A /usr/share/locale/locale.alias pt_BR.UTF-8
 fi

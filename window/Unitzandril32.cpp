@@ -1,7 +1,7 @@
 #include "window/Unitzandril32.h"
 
-#include "mixture/ShownQuantities.h"
 #include "mixture/TgmistE.h"
+#include "presentation/ShownQuantities.h"
 #include "runtime/FloatFaults.h"
 #include "runtime/NumberText.h"
 #include "window/ErrorDisplay.h"
@@ -25,7 +25,7 @@ struct FractionField {
     FieldMember field;
     species::Index index;
 };
-constexpr std::array<FractionField, kSpeciesCount> kFractionFields = {{
+constexpr auto kFractionFields = std::to_array<FractionField>({
     {&Ui::TFZANDRIL::EditN2atm, species::N2atm},
     {&Ui::TFZANDRIL::EditO2, species::O2},
     {&Ui::TFZANDRIL::EditCO2, species::CO2},
@@ -43,15 +43,39 @@ constexpr std::array<FractionField, kSpeciesCount> kFractionFields = {{
     {&Ui::TFZANDRIL::EditNO, species::NO},
     {&Ui::TFZANDRIL::EditN2, species::N2},
     {&Ui::TFZANDRIL::EditSO2, species::SO2},
-}};
+});
+static_assert(kFractionFields.size() == kSpeciesCount, "a field per species");
+
+// Every composition index is read from exactly one field.
+constexpr bool everyIndexReadOnce() {
+    std::array<int, kSpeciesCount> reads{};
+    for (const FractionField& f : kFractionFields)
+        ++reads[f.index];
+    for (int count : reads)
+        if (count != 1)
+            return false;
+    return true;
+}
+static_assert(everyIndexReadOnce(), "each composition index has one field");
 
 // The state and property fields of Panel1, top to bottom, in the order of kShownQuantities.
-constexpr std::array<FieldMember, kShownQuantities.size()> kPropertyFields = {
-    &Ui::TFZANDRIL::Edit43, &Ui::TFZANDRIL::Edit44, &Ui::TFZANDRIL::Edit45, &Ui::TFZANDRIL::Edit46,
-    &Ui::TFZANDRIL::Edit47, &Ui::TFZANDRIL::Edit48, &Ui::TFZANDRIL::Edit49, &Ui::TFZANDRIL::Edit50,
-    &Ui::TFZANDRIL::Edit51, &Ui::TFZANDRIL::Edit52, &Ui::TFZANDRIL::Edit53, &Ui::TFZANDRIL::Edit54,
-    &Ui::TFZANDRIL::Edit55, &Ui::TFZANDRIL::Edit56,
-};
+constexpr auto kPropertyFields = std::to_array<FieldMember>({
+    &Ui::TFZANDRIL::Edit43, // T
+    &Ui::TFZANDRIL::Edit44, // p
+    &Ui::TFZANDRIL::Edit45, // v
+    &Ui::TFZANDRIL::Edit46, // u
+    &Ui::TFZANDRIL::Edit47, // h
+    &Ui::TFZANDRIL::Edit48, // hf
+    &Ui::TFZANDRIL::Edit49, // h + hf
+    &Ui::TFZANDRIL::Edit50, // s
+    &Ui::TFZANDRIL::Edit51, // flow exergy
+    &Ui::TFZANDRIL::Edit52, // chemical exergy
+    &Ui::TFZANDRIL::Edit53, // total exergy
+    &Ui::TFZANDRIL::Edit54, // cp
+    &Ui::TFZANDRIL::Edit55, // cv
+    &Ui::TFZANDRIL::Edit56, // k
+});
+static_assert(kPropertyFields.size() == kShownQuantities.size(), "a field per shown quantity");
 
 // The form names colours as the toolkit does; fixed colours by their RGB value, system colours by
 // the palette role that plays their part.

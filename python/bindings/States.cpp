@@ -4,6 +4,7 @@
 #include "Errors.h"
 
 #include "gasprops/Output.h"
+#include "gasprops/Pairs.h"
 #include "process/InverseStates.h"
 
 #include <pybind11/numpy.h>
@@ -102,53 +103,39 @@ py::tuple states(const py::handle& mix, const Array& T, const Array& p, bool bre
     return evaluateStates(m, count, breakdown, stopAtFailure, at, at);
 }
 
-// The pairs gasprops solve takes, with what each one leaves known when it fails.
-enum class Pair { EnthalpyPressure, TotalEnthalpyPressure, EntropyPressure, EnergyVolume, EnthalpyEntropy };
-
-Pair pairOf(const std::string& name) {
-    if (name == "h,p")
-        return Pair::EnthalpyPressure;
-    if (name == "h_total,p")
-        return Pair::TotalEnthalpyPressure;
-    if (name == "s,p")
-        return Pair::EntropyPressure;
-    if (name == "u,v")
-        return Pair::EnergyVolume;
-    if (name == "h,s")
-        return Pair::EnthalpyEntropy;
-    throw ArgumentError("no state is solved from " + name +
-                        "; the pairs are h and p, h_total and p, s and p, u and v, h and s");
+// The pair of gasprops solve named by its two keys ("h", "p").
+gasprops::TPair pairOf(const std::string& first, const std::string& second) {
+    const auto pair = gasprops::pairOf({first, second});
+    if (!pair)
+        throw ArgumentError("no state is solved from " + first + " and " + second +
+                            "; the pairs are h and p, h_total and p, s and p, u and v, h and s");
+    return *pair;
 }
 
-py::tuple solve(const py::handle& mix, const std::string& pairName, const Array& a, const Array& b,
-                double low, double high, bool breakdown, bool stopAtFailure) {
+py::tuple solve(const py::handle& mix, const std::string& first, const std::string& second, const Array& a,
+                const Array& b, double low, double high, bool breakdown, bool stopAtFailure) {
     const TMix m = toMix(mix);
-    const Pair pair = pairOf(pairName);
+    const gasprops::TPair pair = pairOf(first, second);
     const std::size_t count = flatLength(a, b);
-    const double* first = a.data();
-    const double* second = b.data();
+    const double* firstValues = a.data();
+    const double* secondValues = b.data();
     const process::TTemperatureRange range{low, high};
-    const auto solved = [&](std::size_t i) -> TTemperaturePressure {
-        switch (pair) {
-        case Pair::EnthalpyPressure:
-            return {process::temperatureFromEnthalpy(m.c, first[i], range), second[i]};
-        case Pair::TotalEnthalpyPressure:
-            return {process::temperatureFromTotalEnthalpy(m.c, first[i], range), second[i]};
-        case Pair::EntropyPressure:
-            return {process::temperatureFromEntropy(m.c, first[i], second[i], range), second[i]};
-        case Pair::EnergyVolume:
-            return process::stateFromInternalEnergy(m.c, first[i], second[i], range);
-        case Pair::EnthalpyEntropy:
-            return process::stateFromEnthalpyEntropy(m.c, first[i], second[i], range);
-        }
-        return {kNaN, kNaN};
+    const auto solved = [&](std::size_t i) {
+        return gasprops::solvePair(m.c, pair.pair, firstValues[i], secondValues[i], range);
     };
-    const bool pressureGiven = pair == Pair::EnthalpyPressure || pair == Pair::TotalEnthalpyPressure ||
-                               pair == Pair::EntropyPressure;
+    // A state that cannot be found keeps the pressure when the pair gives it.
+    const bool pressureGiven = pair.second == "p";
     const auto known = [&](std::size_t i) {
-        return TTemperaturePressure{kNaN, pressureGiven ? second[i] : kNaN};
+        return TTemperaturePressure{kNaN, pressureGiven ? secondValues[i] : kNaN};
     };
     return evaluateStates(m, count, breakdown, stopAtFailure, solved, known);
+}
+
+py::list pairKeys() {
+    py::list pairs;
+    for (const auto& pair : gasprops::kPairs)
+        pairs.append(py::make_tuple(std::string(pair.first), std::string(pair.second)));
+    return pairs;
 }
 
 } // namespace
@@ -160,10 +147,11 @@ void bindStates(py::module_& m) {
           py::arg("stop_at_failure"),
           "The quantities of one composition at flat arrays T, p: (values[quantity, state], "
           "[(index, error class, message) per failed state], [distinct warnings]).");
-    m.def("_solve", &solve, py::arg("mix"), py::arg("pair"), py::arg("a"), py::arg("b"), py::arg("low"),
-          py::arg("high"), py::arg("breakdown"), py::arg("stop_at_failure"),
-          "As _states, each state solved from the pair \"h,p\", \"h_total,p\", \"s,p\", \"u,v\" or \"h,s\" "
-          "at a[i], b[i] within low to high [K].");
+    m.def("_solve", &solve, py::arg("mix"), py::arg("first"), py::arg("second"), py::arg("a"), py::arg("b"),
+          py::arg("low"), py::arg("high"), py::arg("breakdown"), py::arg("stop_at_failure"),
+          "As _states, each state solved from the pair of keys first, second (as gasprops solve takes "
+          "them) at a[i], b[i], T within low to high [K].");
+    m.attr("PAIRS") = pairKeys();
 }
 
 } // namespace pybinding

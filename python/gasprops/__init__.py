@@ -21,7 +21,7 @@ from ._errors import (
     PropertyWarning,
 )
 from ._state import BREAKDOWN_KEYS, KEYS, UNITS, state
-from ._process import T_RANGE, burn, combustion_chamber, solve
+from ._process import PAIRS, T_RANGE, burn, combustion_chamber, solve
 from ._core import (
     Chamber,
     ExergyBalance,
@@ -55,6 +55,7 @@ __all__ = [
     "Machine",
     "Mixer",
     "NoSolutionError",
+    "PAIRS",
     "PlantRow",
     "PlantTable",
     "PropertyWarning",

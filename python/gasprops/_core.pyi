@@ -23,8 +23,10 @@ def _states(
     mix: Any, T: npt.NDArray[np.float64], p: npt.NDArray[np.float64], breakdown: bool, stop_at_failure: bool
 ) -> tuple[npt.NDArray[np.float64], list[tuple[int, type, str]], list[str]]: ...
 def _set_error_classes(error: type, float_error: type, convert_error: type, no_solution: type, argument: type) -> None: ...
+PAIRS: list[tuple[str, str]]
+
 def _solve(
-    mix: Any, pair: str, a: npt.NDArray[np.float64], b: npt.NDArray[np.float64], low: float, high: float,
+    mix: Any, first: str, second: str, a: npt.NDArray[np.float64], b: npt.NDArray[np.float64], low: float, high: float,
     breakdown: bool, stop_at_failure: bool,
 ) -> tuple[npt.NDArray[np.float64], list[tuple[int, type, str]], list[str]]: ...
 def _burn(

@@ -14,14 +14,9 @@ from ._state import BREAKDOWN_KEYS, KEYS, ArrayLike, Mix, _as_real_array, _colle
 #: The solver's temperature range [K].
 T_RANGE: tuple[float, float] = (200.0, 3000.0)
 
-# The pairs of gasprops solve, by the keyword arguments given.
-_PAIRS = {
-    frozenset(("h", "p")): ("h,p", "h", "p"),
-    frozenset(("h_total", "p")): ("h_total,p", "h_total", "p"),
-    frozenset(("s", "p")): ("s,p", "s", "p"),
-    frozenset(("u", "v")): ("u,v", "u", "v"),
-    frozenset(("h", "s")): ("h,s", "h", "s"),
-}
+#: The pairs of gasprops solve: (first, second) keys, in the order the values are taken.
+PAIRS: tuple[tuple[str, str], ...] = tuple(tuple(pair) for pair in _core.PAIRS)
+_PAIRS = {frozenset(pair): pair for pair in PAIRS}
 
 
 def solve(
@@ -55,12 +50,15 @@ def solve(
         )
     if errors not in ("raise", "nan"):
         raise ArgumentError(f'errors is "raise" or "nan", not {errors!r}')
-    pair, first_name, second_name = _PAIRS[frozenset(given)]
+    first_name, second_name = _PAIRS[frozenset(given)]
     low, high = (float(x) for x in T_range)
     first, second = np.broadcast_arrays(
         _as_real_array(given[first_name], first_name), _as_real_array(given[second_name], second_name)
     )
-    found = _core._solve(_core.Composition(mix), pair, first.ravel(), second.ravel(), low, high, bool(breakdown), errors == "raise")
+    found = _core._solve(
+        _core.Composition(mix), first_name, second_name, first.ravel(), second.ravel(), low, high,
+        bool(breakdown), errors == "raise",
+    )  # fmt: skip
     return _collect(found, first.shape, breakdown, errors)
 
 
@@ -140,4 +138,4 @@ def _stream_state(self: _core.Stream, breakdown: bool = False) -> dict[str, Any]
 
 _core.Stream.state = _stream_state
 
-__all__ = ["T_RANGE", "burn", "combustion_chamber", "solve"]
+__all__ = ["PAIRS", "T_RANGE", "burn", "combustion_chamber", "solve"]

@@ -1,19 +1,19 @@
-# Runs the accuracy tool into WORK_DIR and fails when the committed docs/accuracy.md,
-# docs/accuracy-*.svg or gasprops/ValidityLimits.h differ from what it writes now.
+# Runs the accuracy tool into WORK_DIR and fails when the committed docs/accuracy.md or
+# docs/accuracy-*.svg differ from what it writes now.
 # cmake -DACCURACY=<tool> -DSOURCE_DIR=<repository> -DWORK_DIR=<scratch dir> -P CheckReport.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 execute_process(
-    COMMAND ${ACCURACY} ${SOURCE_DIR}/data/reference ${WORK_DIR} ${WORK_DIR}/ValidityLimits.h
+    COMMAND ${ACCURACY} report ${SOURCE_DIR}/data/reference ${WORK_DIR}
     RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "accuracy failed: ${result}")
 endif()
 
 # Pairs of (written now, committed).
-set(pairs ${WORK_DIR}/ValidityLimits.h ${SOURCE_DIR}/gasprops/ValidityLimits.h)
+set(pairs "")
 file(GLOB written RELATIVE ${WORK_DIR} ${WORK_DIR}/accuracy*)
 foreach(name IN LISTS written)
     list(APPEND pairs ${WORK_DIR}/${name} ${SOURCE_DIR}/docs/${name})
@@ -42,8 +42,10 @@ endforeach()
 
 if(stale)
     list(JOIN stale "\n  " listing)
-    message(FATAL_ERROR "The accuracy report is out of date; these files differ from what tools/accuracy "
-                        "writes now:\n  ${listing}\nRegenerate them with\n"
+    message(FATAL_ERROR "These files differ from what tools/accuracy writes now:\n  ${listing}\n"
+                        "Look at the difference first (diff -u <committed file> ${WORK_DIR}/<its name>): a changed "
+                        "figure may be a fault in the correlations or the tool, not only an out-of-date "
+                        "file. Only once every change is understood and intended, regenerate them with\n"
                         "  cmake --build <build dir> --target accuracy_report\n"
-                        "and commit the result (compare with the fresh copies in ${WORK_DIR}).")
+                        "and commit the result.")
 endif()

@@ -175,6 +175,19 @@ TEST(Burn, LeanMixtureDrawsNoWarning) {
     EXPECT_LT(json.at("T_products").get<double>(), 1773.15);
 }
 
+// With the window's digits, json carries each value as the table writes it, as a string.
+TEST(Burn, JsonWithWindowDigits) {
+    const TRun result = runGasprops(with(kNaturalGas, {"--format", "json", "--digits", "window"}));
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto json = nlohmann::json::parse(result.out);
+    const process::TCombustion r = naturalGas();
+    EXPECT_EQ(json.at("lambda"), "1.1500");
+    EXPECT_EQ(json.at("T_products"), runtime::formatFixed(r.productsT, 0, 2, "."));
+    EXPECT_EQ(json.at("products").at("CO2"), runtime::formatFixed(r.products[species::CO2], 0, 6, "."));
+    EXPECT_EQ(json.at("state").at("k"),
+              runtime::formatFixed(MixProperties(r.products, r.productsT, 500).k, 0, 2, "."));
+}
+
 struct ErrorCase {
     const char* name;
     std::vector<std::string> arguments;

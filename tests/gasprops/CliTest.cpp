@@ -3,11 +3,11 @@
 #include "RunProgram.h"
 #include "tests/support/Compositions.h"
 
+#include "accuracy/ValidityLimits.h"
 #include "gasprops/Inputs.h"
 #include "gasprops/Text.h"
-#include "gasprops/ValidityLimits.h"
-#include "mixture/ShownQuantities.h"
 #include "mixture/TgmistE.h"
+#include "presentation/ShownQuantities.h"
 #include "runtime/NumberText.h"
 
 #include <gtest/gtest.h>
@@ -593,7 +593,8 @@ TEST_P(BatchInputErrors, HeaderFailsTheBatch) {
 const BatchInputCase kBatchInputCases[] = {
     {"empty", "", "gasprops: line 1: no header row: the input is empty\n"},
     {"unknown_column", "O2,Xe,T,p\n1,0,300,100\n",
-     "gasprops: line 1: unknown column 'Xe' (expected species names, T and p)\n"},
+     "gasprops: line 1: unknown column 'Xe' (expected species names, T and p, or a pair of h, h_total, s, u, "
+     "p and v)\n"},
     {"repeated_column", "O2,T,O2,p\n", "gasprops: line 1: column 'O2' appears twice\n"},
     {"no_pressure", "O2,T\n1,300\n", "gasprops: line 1: no column 'p' in the header\n"},
 };

@@ -142,7 +142,7 @@ TEST(BatchHeader, Errors) {
         [] {
             parseBatchHeader(Header{"O2", "t", "p"});
         },
-        "unknown column 't' (expected species names, T and p)");
+        "unknown column 't' (expected species names, T and p, or a pair of h, h_total, s, u, p and v)");
     expectError<InputError>([] { parseBatchHeader(Header{"T", "p", "T"}); }, "column 'T' appears twice");
     expectError<InputError>(
         [] {

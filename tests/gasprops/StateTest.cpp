@@ -4,9 +4,9 @@
 
 #include "tests/support/Compositions.h"
 
+#include "accuracy/ValidityLimits.h"
 #include "gases/TgasesE.h"
 #include "gasprops/Text.h"
-#include "gasprops/ValidityLimits.h"
 #include "runtime/FloatFaults.h"
 
 #include <gtest/gtest.h>

@@ -259,6 +259,18 @@ TEST(EnergyBalance, HotProductsDrawTheWarning) {
     EXPECT_TRUE(lean.warnings.empty());
 }
 
+// Streams outside the correlations' range are computed, with a warning each.
+TEST(EnergyBalance, StreamsOutsideTheCorrelationsWarn) {
+    const TCombustion r =
+        process::burn({.fuel = pure(H2), .amount = {Kind::Lambda, 6}, .fuelT = 1800, .oxidantT = 240});
+    EXPECT_EQ(r.warnings,
+              (std::vector<std::string>{
+                  "the fuel's temperature 1800 K lies outside 250 K to 1773.15 K, the range the correlations "
+                  "were made for",
+                  "the oxidant's temperature 240 K lies outside 250 K to 1773.15 K, the range the "
+                  "correlations were made for"}));
+}
+
 // Stoichiometric methane in the window's air: 2 kmol O2, 2/0.2099 kmol air, about 17.1 kg of air
 // per kg (published 17.2).
 TEST(OxidantAmount, StoichiometricMethaneInAir) {

@@ -23,6 +23,8 @@ TEST_F(CommaSeparatorTest, InitialTextsUseTheRegionalSeparator) {
 }
 
 TEST_F(CommaSeparatorTest, TheFirstPressReadsAndWritesWithAComma) {
+    // The C library reads and writes with a comma too (the test locale is found through LOCPATH).
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     const std::string numericLocale = std::setlocale(LC_NUMERIC, nullptr);
     ASSERT_TRUE(pressPROP().empty());
     expectTexts({{"Edit21", "    1,000"},

@@ -5,6 +5,10 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
+#include <utility>
+
 namespace {
 
 ShownBox describe(QWidget* modal) {
@@ -31,20 +35,45 @@ void closeModal(QWidget* modal) {
     }
 }
 
+// Where runClosingBoxes collects the boxes of its action; null outside it.
+std::vector<ShownBox>* expectedBoxes = nullptr;
+
+void watch() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    ShownBox shown = describe(modal);
+    if (expectedBoxes) {
+        expectedBoxes->push_back(std::move(shown));
+    } else {
+        ADD_FAILURE() << "A dialog opened where no test expects one: " << shown.className.toStdString()
+                      << " titled '" << shown.title.toStdString() << "' showing '" << shown.text.toStdString()
+                      << "'";
+    }
+    closeModal(modal);
+}
+
 } // namespace
 
+void startModalWatchdog() {
+    static QTimer* watchdog = nullptr;
+    if (watchdog)
+        return;
+    // A modal window runs its own event loop, in which this timer keeps firing.
+    watchdog = new QTimer(qApp);
+    watchdog->setInterval(5);
+    QObject::connect(watchdog, &QTimer::timeout, &watch);
+    watchdog->start();
+}
+
 std::vector<ShownBox> runClosingBoxes(const std::function<void()>& action) {
+    startModalWatchdog();
     std::vector<ShownBox> shown;
-    QTimer watcher;
-    watcher.setInterval(5);
-    QObject::connect(&watcher, &QTimer::timeout, [&shown] {
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
-            shown.push_back(describe(modal));
-            closeModal(modal);
-        }
-    });
-    watcher.start();
+    struct Collecting {
+        explicit Collecting(std::vector<ShownBox>* into) : outer(std::exchange(expectedBoxes, into)) {}
+        ~Collecting() { expectedBoxes = outer; }
+        std::vector<ShownBox>* outer;
+    } collecting(&shown);
     action();
-    watcher.stop();
     return shown;
 }

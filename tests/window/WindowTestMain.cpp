@@ -1,5 +1,8 @@
 // Entry of a window test binary: one QApplication for all its tests, on the offscreen platform unless
-// another is chosen, under the regional settings this binary is built for.
+// another is chosen, under the regional settings this binary is built for, with one watchdog that
+// closes any dialog no test expects and fails the test that opened it.
+#include "ModalBoxes.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@ int main(int argc, char* argv[]) {
     // own (a locale that is not installed leaves it on "."), which the window must not depend on.
     qputenv("LC_ALL", ZANDRIL_TEST_LOCALE);
     QApplication application(argc, argv);
+    startModalWatchdog();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

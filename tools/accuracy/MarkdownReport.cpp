@@ -62,8 +62,8 @@ The references give absolute enthalpies (including the enthalpy of formation) an
 only their differences from 298.15 K compare with the calculator's sensible values, and in those differences
 the reference pressure cancels. The references' cp/R is multiplied by R = 8.31446261815324 kJ/(kmol·K).
 
-This file, the figures `accuracy-*.svg` and `gasprops/ValidityLimits.h` are written by `tools/accuracy`;
-regenerate them with `cmake --build build --target accuracy_report`. A test fails when they are out of date.
+This file and the figures `accuracy-*.svg` are written by `tools/accuracy`; regenerate them with
+`cmake --build build --target accuracy_report`. A test fails when they are out of date.
 
 )";
     return text;
@@ -75,7 +75,8 @@ std::string exitTable(std::span<const SpeciesComparison> comparisons, std::span<
 The scan starts at 298.15 K and goes up through every whole kelvin from 299 K to 1800 K. Each entry is the
 first temperature of the scan at which |cp/cp_ref - 1| exceeds the band, so the band is crossed within the
 kelvin below it; 298.15 means the correlation is outside the band already at 298.15 K, and "none" that it
-stays inside up to 1800 K. The 5 % column against NASA 9 is `kCpValidityLimit` in `gasprops/ValidityLimits.h`.
+stays inside up to 1800 K. The 5 % column against NASA 9 holds the temperatures from which gasprops warns
+(`kCpValidityLimit`, which `tools/accuracy` writes into the build tree at every build).
 
 )";
     std::vector<std::string> cells{"Species", "Family"};

@@ -8,7 +8,7 @@
 
 namespace accuracy {
 
-// The text of gasprops/ValidityLimits.h: kCpValidityLimit by composition index, kNoLimit where a
+// The text of the header accuracy/ValidityLimits.h: kCpValidityLimit by composition index, kNoLimit where a
 // species has no limit.
 std::string validityLimitsHeader(const std::array<std::optional<double>, kSpeciesCount>& limits);
 

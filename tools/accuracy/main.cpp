@@ -1,9 +1,9 @@
-// accuracy: measures the correlations against the NASA references and writes the report.
+// accuracy: measures the correlations against the NASA references and writes what it finds.
 //
-//   accuracy <reference-dir> <report-dir> <validity-header>
+//   accuracy report <reference-dir> <report-dir>    accuracy.md and accuracy-*.svg into <report-dir>
+//   accuracy limits <reference-dir> <header>        the cp validity limits as a C++ header
 //
-// Reads nasa9.json and nasa7.json from <reference-dir>; writes accuracy.md and accuracy-*.svg into
-// <report-dir> and the validity limits header to <validity-header>.
+// Reads nasa9.json and nasa7.json from <reference-dir>.
 
 #include "tools/accuracy/Comparison.h"
 #include "tools/accuracy/Figures.h"
@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -30,13 +31,15 @@ void writeFile(const std::filesystem::path& file, const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace accuracy;
-    if (argc != 4) {
-        std::cerr << "usage: accuracy <reference-dir> <report-dir> <validity-header>\n";
+    const std::string_view command = argc == 4 ? argv[1] : "";
+    if (command != "report" && command != "limits") {
+        std::cerr << "usage: accuracy report <reference-dir> <report-dir>\n"
+                     "       accuracy limits <reference-dir> <header>\n";
         return 2;
     }
     try {
-        const std::filesystem::path referenceDir = argv[1];
-        const std::filesystem::path reportDir = argv[2];
+        const std::filesystem::path referenceDir = argv[2];
+        const std::filesystem::path output = argv[3];
         // NASA 9 first: the validity limits are taken against it.
         const std::vector<ReferenceSet> sets = {loadNasa9(referenceDir / "nasa9.json"),
                                                 loadNasa7(referenceDir / "nasa7.json")};
@@ -49,11 +52,16 @@ int main(int argc, char** argv) {
                 limits[species] = comparisons.back().against[0].exits[1]; // 5 % of NASA 9
             }
 
-        std::filesystem::create_directories(reportDir);
-        writeFile(reportDir / "accuracy.md", accuracyReport(comparisons, sets));
-        for (const Family& family : families())
-            writeFile(reportDir / figureFileName(family), cpFigure(family, sets));
-        writeFile(argv[3], validityLimitsHeader(limits));
+        if (command == "limits") {
+            if (output.has_parent_path())
+                std::filesystem::create_directories(output.parent_path());
+            writeFile(output, validityLimitsHeader(limits));
+        } else {
+            std::filesystem::create_directories(output);
+            writeFile(output / "accuracy.md", accuracyReport(comparisons, sets));
+            for (const Family& family : families())
+                writeFile(output / figureFileName(family), cpFigure(family, sets));
+        }
     } catch (const std::exception& error) {
         std::cerr << "accuracy: " << error.what() << "\n";
         return 1;
