@@ -41,6 +41,41 @@ def test_each_pair_solves_back_to_the_states_it_was_taken_from(pair):
         np.testing.assert_allclose(found[name], known[name], rtol=1e-8, atol=1e-6)
 
 
+SOLVES = [
+    ("CH4=0.1,O2=0.2,N2atm=0.7", ("--h", "19680.3", "-p", "350"), dict(h=19680.3, p=350.0)),
+    ("air", ("--h-total", "-70.5", "-p", "101.325"), dict(h_total=-70.5, p=101.325)),
+    ("N2atm=0.72,O2=0.03,CO2=0.1,H2O=0.15", ("--s", "35", "-p", "2000"), dict(s=35.0, p=2000.0)),
+    ("air", ("--u", "20000", "-v", "30"), dict(u=20000.0, v=30.0)),
+    ("CO2=0.5,H2O=0.5", ("--h", "30000", "--s", "25"), dict(h=30000.0, s=25.0)),
+]
+
+
+@pytest.mark.parametrize("mix, options, pair", SOLVES)
+def test_solve_gives_the_bits_of_gasprops_solve(gasprops_cli, mix, options, pair):
+    run = gasprops_cli("solve", "--mix", mix, *options, "--format", "csv", "--breakdown")
+    assert run.status == 0, run.err
+    expected = {row["quantity"]: float(row["value"]) for row in run.csv_rows()}
+    result = gasprops.solve(mix, **pair, breakdown=True)
+    assert list(result) == list(expected)
+    for key, value in expected.items():
+        assert bits(result[key]) == bits(value), key
+
+
+@pytest.mark.parametrize(
+    "options, pair",
+    [
+        (("--h", "1e9", "-p", "100"), dict(h=1e9, p=100.0)),
+        (("--u", "20000", "-v", "-1"), dict(u=20000.0, v=-1.0)),
+    ],
+)
+def test_solve_fails_with_the_command_lines_message(gasprops_cli, options, pair):
+    run = gasprops_cli("solve", "--mix", "air", *options)
+    assert run.status != 0
+    with pytest.raises(gasprops.Error) as caught:
+        gasprops.solve("air", **pair)
+    assert str(caught.value) == run.messages()[0]
+
+
 def test_a_target_beyond_the_range_raises_no_solution_with_its_index():
     h = np.array([1000.0, 1e9])
     with pytest.raises(gasprops.NoSolutionError) as caught:
@@ -53,6 +88,14 @@ def test_a_target_beyond_the_range_raises_no_solution_with_its_index():
     result = gasprops.solve(AIR, h=h, p=101.325, errors="nan")
     assert result["error"][0] == "" and result["error"][1] == caught.value.message
     assert np.isnan(result["T"][1]) and result["p"][1] == 101.325 and np.isfinite(result["T"][0])
+
+
+def test_a_range_the_solvers_cannot_search_is_a_bad_argument():
+    with pytest.raises(gasprops.ArgumentError) as caught:
+        gasprops.solve(AIR, h=1000.0, p=100.0, T_range=(300, 200))
+    assert str(caught.value) == (
+        "The temperature range from 300 K to 200 K is not usable: it needs 1 K <= low < high <= 10000 K"
+    )
 
 
 def test_the_range_bounds_the_search():
