@@ -35,8 +35,39 @@ void temperatureFromEnthalpy(benchmark::State& state) {
     }
 }
 
+// For comparison, the other searches over the same states: T from s at 350 kPa, T and p from u at
+// the molar volume of 350 kPa.
+void temperatureFromEntropy(benchmark::State& state) {
+    const TComposition c = flueGas();
+    std::array<double, kTemperatures.size()> targets{};
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        targets[i] = MixEntropy(c, kTemperatures[i], 350);
+    std::size_t n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(c);
+        double T = process::temperatureFromEntropy(c, targets[n++ % targets.size()], 350);
+        benchmark::DoNotOptimize(T);
+    }
+}
+
+void stateFromInternalEnergy(benchmark::State& state) {
+    const TComposition c = flueGas();
+    std::array<TPropertySet, kTemperatures.size()> states{};
+    for (std::size_t i = 0; i < states.size(); ++i)
+        states[i] = MixProperties(c, kTemperatures[i], 350);
+    std::size_t n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(c);
+        const TPropertySet& s = states[n++ % states.size()];
+        auto found = process::stateFromInternalEnergy(c, s.u, s.v);
+        benchmark::DoNotOptimize(found);
+    }
+}
+
 BENCHMARK(mixEnthalpy);
 BENCHMARK(temperatureFromEnthalpy);
+BENCHMARK(temperatureFromEntropy);
+BENCHMARK(stateFromInternalEnergy);
 
 } // namespace
 

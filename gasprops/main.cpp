@@ -52,10 +52,15 @@ std::string indented(std::string_view paragraph) {
     return text + "\n";
 }
 
-std::string topic(std::string_view title, std::initializer_list<std::string> paragraphs) {
+// `separated`: a blank line between the paragraphs, so the manual page keeps them apart.
+std::string topic(std::string_view title, std::initializer_list<std::string> paragraphs,
+                  bool separated = false) {
     std::string text = std::string(title) + ":\n";
-    for (const auto& paragraph : paragraphs)
+    for (const auto& paragraph : paragraphs) {
+        if (separated && &paragraph != paragraphs.begin())
+            text += '\n';
         text += indented(paragraph);
+    }
     return text + "\n";
 }
 
@@ -74,11 +79,42 @@ std::string footer() {
                   "an optional exponent (E or e, an optional sign, digits), optional blanks. No digit "
                   "grouping. T is in K, p in kPa. A range START:STOP:STEP runs from START by STEP up to "
                   "STOP; a table gives, for each pressure, a row per temperature."}) +
+           topic(
+               "Pairs",
+               {"gasprops solve finds the state at which the mixture has two given quantities: the "
+                "temperature in the search range (--T-range LO:HI, default 200:3000 K) whose property equals "
+                "the target to within 1e-9 of T, and the pressure where it is free. It writes that state as "
+                "state does, so state run on the T and p it writes gives the same texts. The pairs, with one "
+                "example each:",
+                "Enthalpy and pressure, --h H -p P: the sensible enthalpy h [kJ/kmol] at the pressure P "
+                "[kPa]. Example: gasprops solve --mix air --h 28376.4 -p 101.325 gives T = 1200.00 K.",
+                "Total enthalpy and pressure, --h-total H -p P: the total enthalpy h + hf [kJ/kmol], as "
+                "after an energy balance with reaction. Example: gasprops solve --mix "
+                "\"CO2=0.1,H2O=0.2,N2atm=0.7\" --h-total -50000 -p 101.325 gives T = 1378.50 K.",
+                "Entropy and pressure, --s S -p P: the entropy [kJ/kmolK] at P, the end of an isentropic "
+                "step. Example: gasprops solve --mix air --s 0.0020516 -p 1013 gives T = 570.69 K, the end "
+                "of compressing air from 298.15 K and 101.3 kPa (where s = 0.0020516) to 1013 kPa.",
+                "Internal energy and volume, --u U -v V: the internal energy u = h - p*v [kJ/kmol] at the "
+                "molar volume V [m3/kmol], then p = R*T/V. Example: gasprops solve --mix air --u 18399.3 "
+                "-v 98.466 gives T = 1200.00 K, p = 101.325 kPa.",
+                "Enthalpy and entropy, --h H --s S: T from h, then p from s = s(T, p0) - R*ln(p/p0)*sum. "
+                "Example: gasprops solve --mix air --h 28376.4 --s 42.97 gives T = 1200.00 K, p = 101.302 "
+                "kPa.",
+                "A missing, partial or doubled pair is a usage error (status 2). A target beyond the "
+                "property's values at the ends of the range, or a property that does not rise steadily with "
+                "T over the range (the mixture cp, or cp - R for u, not positive throughout: a negative "
+                "fraction, C2H2 above about 2281 K, H2S above about 2538 K), is an error with status 1 whose "
+                "message names the property, the target, the range and the values at its ends."},
+               true) +
            topic("Batch files",
                  {"A header row names species, T and p, each once (T and p required); then a record per "
                   "state. Fields may be quoted; a species without a column is 0. Each record is written back "
                   "with the quantities from sum to k appended (its T and p stand in it already) and an error "
-                  "column, empty unless the state failed."}) +
+                  "column, empty unless the state failed.",
+                  "In place of T, a header may name a pair: h, h_total or s with p, u with v, or h with s. "
+                  "Each row's state is then found as solve finds it (--T-range sets the search range) and "
+                  "written with T and p among the quantities, the pair's own left out; a row with no state "
+                  "carries its message in the error column."}) +
            topic(
                "Combustion",
                {"The command burn burns one kmol of the fuel (--fuel, a mixture) completely in the oxidant "
@@ -133,6 +169,7 @@ std::string footer() {
            "Examples:\n"
            "  $ gasprops state --mix air -T 1200\n"
            "  $ gasprops table --mix \"N2atm=0.72,O2=0.03,CO2=0.1,H2O=0.15\" -T 300:1800:100 --format csv\n"
+           "  $ gasprops solve --mix air --s 0.0020516 -p 1013\n"
            "  $ gasprops batch states.csv --breakdown > results.csv\n"
            "  $ gasprops burn --fuel \"CH4=0.9,C2H6=0.05,CO2=0.05\" --excess-air 15 --format json";
 }
@@ -220,7 +257,7 @@ void addSolveOptions(CLI::App& command, TSolveArguments& arguments) {
     };
     add("--h", arguments.h, "Sensible enthalpy h [kJ/kmol], with -p or --s", "H");
     add("--h-total", arguments.hTotal, "Total enthalpy h + hf [kJ/kmol], with -p", "H");
-    add("--s", arguments.s, "Entropy [kJ/(kmol·K)], with -p or --h", "S");
+    add("--s", arguments.s, "Entropy [kJ/kmolK], with -p or --h", "S");
     add("--u", arguments.u, "Internal energy [kJ/kmol], with -v", "U");
     add("-p,--pressure", arguments.p, "Pressure [kPa]", "P");
     add("-v,--volume", arguments.v, "Molar volume [m3/kmol]", "V");

@@ -15,7 +15,7 @@ struct TShownQuantity {
     double TPropertySet::*value; // where the value is held
 };
 
-inline constexpr std::array<TShownQuantity, 14> kShownQuantities = {{
+inline constexpr auto kShownQuantities = std::to_array<TShownQuantity>({
     {"T", "K", 12, 2, &TPropertySet::T},                          // Edit43
     {"p", "kPa", 12, 3, &TPropertySet::p},                        // Edit44
     {"v", "m3/kmol", 12, 3, &TPropertySet::v},                    // Edit45
@@ -30,7 +30,8 @@ inline constexpr std::array<TShownQuantity, 14> kShownQuantities = {{
     {"cp", "kJ/kmolK", 12, 3, &TPropertySet::cp},                 // Edit54
     {"cv", "kJ/kmolK", 12, 3, &TPropertySet::cv},                 // Edit55
     {"k", "", 12, 2, &TPropertySet::k},                           // Edit56
-}};
+});
+static_assert(kShownQuantities.size() == 14, "a row per field, Edit43 to Edit56");
 
 // The sum of the fractions (Edit21) and the apparent molar mass (Emol): "%9.3f".
 inline constexpr int kSummaryWidth = 9;

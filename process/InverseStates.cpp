@@ -336,14 +336,22 @@ double search(const Property& f, const TComposition& c, double target, TTemperat
                           f.condition() + " " + rangeText(range) + " did not converge");
 }
 
+// Clears the status flags however the search ends: a Newton step thrown away, or a guess from
+// huge fractions, may have raised one that no result depends on.
+struct TFlagsClearedAtExit {
+    TFlagsClearedAtExit() = default;
+    TFlagsClearedAtExit(const TFlagsClearedAtExit&) = delete;
+    TFlagsClearedAtExit& operator=(const TFlagsClearedAtExit&) = delete;
+    ~TFlagsClearedAtExit() { runtime::clearFloatFaults(); }
+};
+
 template <class Property>
 double solveTemperature(const Property& f, const TComposition& c, double target, TTemperatureRange range) {
+    const TFlagsClearedAtExit clearedAtExit;
     requireFinite(target, f.name, f.unit);
     requireSearchRange(range);
     requireRising(f, c, target, range);
-    const double T = search(f, c, target, range);
-    runtime::clearFloatFaults(); // a Newton step thrown away may have overflowed
-    return T;
+    return search(f, c, target, range);
 }
 
 } // namespace
@@ -360,7 +368,7 @@ double temperatureFromEntropy(const TComposition& c, double s, double p, TTemper
     if (!std::isfinite(p))
         throw ArgumentError("The pressure p = " + number(p) + " kPa is not a finite number");
     const double guessTerm = p > 0 ? kGasConstant * std::log(p / p0) * FractionSum(c) : 0;
-    return solveTemperature(TEntropy{c, p, guessTerm}, c, s, range);
+    return solveTemperature(TEntropy{c, p, guessTerm}, c, s, range); // clears any flag the guess term raised
 }
 
 TTemperaturePressure stateFromInternalEnergy(const TComposition& c, double u, double v,

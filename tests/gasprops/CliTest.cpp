@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using species::CO2;
@@ -367,7 +369,8 @@ void expectBatchResult(const TRun& result) {
 TEST(Batch, GoodAndBadRowsFromStandardInput) { expectBatchResult(runGasprops({"batch", "-"}, kBatchInput)); }
 
 TEST(Batch, GoodAndBadRowsFromAFile) {
-    const std::string path = testing::TempDir() + "gasprops-batch-input.csv";
+    // One file per test process, so that two runs of the suite on one machine never share it.
+    const std::string path = testing::TempDir() + "gasprops-batch-input-" + std::to_string(getpid()) + ".csv";
     std::ofstream(path, std::ios::binary) << kBatchInput;
     expectBatchResult(runGasprops({"batch", path}));
     std::remove(path.c_str());

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,18 @@ constexpr double kTemperatures[] = {250, 298.15, 400, 700, 1000, 1273.15, 1500, 
 template <class Property> void expectCrossing(Property property, double T, double target) {
     EXPECT_LE(property(T * (1 - kTolerance)), target) << "T = " << T;
     EXPECT_GE(property(T * (1 + kTolerance)), target) << "T = " << T;
+}
+
+// As expectCrossing, with the probes kept inside the range: an answer at an end of the range
+// equals the target to within the property's change over 1e-9·T.
+template <class Property>
+void expectCrossingIn(TTemperatureRange range, Property property, double T, double target) {
+    const double below = std::max(range.low, T * (1 - kTolerance)),
+                 above = std::min(range.high, T * (1 + kTolerance));
+    const double atBelow = property(below), atAbove = property(above);
+    const double slack = (below == T || above == T) ? std::abs(atAbove - atBelow) : 0;
+    EXPECT_LE(atBelow, target + slack) << "T = " << T;
+    EXPECT_GE(atAbove, target - slack) << "T = " << T;
 }
 
 // T -> property -> T for every pair, over every species, air and a flue gas.
@@ -240,6 +253,76 @@ TEST(InverseStates, FloatingPointFaults) {
         [] { process::stateFromEnthalpyEntropy(air(), 1000, 1e6); },
         "No pressure gives s = 1000000 kJ/(kmol·K) at T = 332.50198983827454 K: it lies below the smallest "
         "positive number (ln(p/p0) = -120275.77224494252)");
+    // Huge fractions: the search still ends exactly, with no flag raised.
+    const TComposition huge = composition({{species::N2, 1e300}, {species::CO2, 1e300}});
+    EXPECT_NEAR(process::temperatureFromEnthalpy(huge, MixEnthalpy(huge, 800)), 800, kTolerance * 800);
+    EXPECT_FALSE(runtime::floatFaultRaised());
+}
+
+// Random compositions (negative fractions and fractions above 1 among them), ranges and targets:
+// every answer lies in the range where the property crosses its target, and every refusal is one
+// of the three errors. Nothing else: no NaN, no answer outside the range, no hang.
+TEST(InverseStates, RandomInputsGiveAnExactAnswerOrAnError) {
+    std::mt19937_64 random(20261216);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int answers = 0, refusals = 0;
+    for (int n = 0; n < 3000; ++n) {
+        TComposition c{};
+        for (double& x : c)
+            if (unit(random) < 0.3)
+                x = unit(random) < 0.1 ? -0.5 * unit(random) : 1.5 * unit(random);
+        const double low = 1 + 2000 * unit(random);
+        const TTemperatureRange range{low, low + 1 + 4000 * unit(random)};
+        const double T = 1 + 6000 * unit(random); // inside the range or not
+        const double p = std::exp(10 * unit(random) - 2);
+        const int kind = n % 4;
+        SCOPED_TRACE("case " + std::to_string(n));
+        try {
+            const TPropertySet state = MixProperties(c, T, p);
+            switch (kind) {
+            case 0: {
+                const double found = process::temperatureFromEnthalpy(c, state.h, range);
+                ASSERT_TRUE(found >= range.low && found <= range.high) << found;
+                expectCrossingIn(
+                    range, [&](double t) { return MixEnthalpy(c, t); }, found, state.h);
+                break;
+            }
+            case 1: {
+                const double found = process::temperatureFromEntropy(c, state.s, p, range);
+                ASSERT_TRUE(found >= range.low && found <= range.high) << found;
+                expectCrossingIn(
+                    range, [&](double t) { return MixEntropy(c, t, p); }, found, state.s);
+                break;
+            }
+            case 2: {
+                const auto found = process::stateFromInternalEnergy(c, state.u, state.v, range);
+                ASSERT_TRUE(found.T >= range.low && found.T <= range.high) << found.T;
+                const double v = state.v;
+                expectCrossingIn(
+                    range, [&](double t) { return MixProperties(c, t, kGasConstant * t / v).u; }, found.T,
+                    state.u);
+                break;
+            }
+            case 3: {
+                const auto found = process::stateFromEnthalpyEntropy(c, state.h, state.s, range);
+                ASSERT_TRUE(found.T >= range.low && found.T <= range.high) << found.T;
+                ASSERT_TRUE(std::isfinite(found.p) && found.p > 0) << found.p;
+                break;
+            }
+            }
+            ++answers;
+        } catch (const process::NoSolutionError&) {
+            ++refusals;
+        } catch (const process::ArgumentError&) {
+            ++refusals;
+        } catch (const runtime::FloatError&) {
+            ++refusals;
+        }
+        ASSERT_FALSE(runtime::floatFaultRaised()); // no flag left for the next calculation
+    }
+    // Both outcomes are exercised.
+    EXPECT_GT(answers, 500);
+    EXPECT_GT(refusals, 500);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ std::string validityLimitsHeader(const std::array<std::optional<double>, kSpecie
 // Written into the build tree by `accuracy limits` (tools/accuracy) from the same comparison as
 // docs/accuracy.md; rewritten whenever the tool or the reference data change.
 inline constexpr double kNoLimit = std::numeric_limits<double>::infinity();
-inline constexpr std::array<double, kSpeciesCount> kCpValidityLimit = {
+inline constexpr auto kCpValidityLimit = std::to_array<double>({
 )";
     std::array<std::string, kSpeciesCount> values;
     std::size_t width = 0;
@@ -35,7 +35,7 @@ inline constexpr std::array<double, kSpeciesCount> kCpValidityLimit = {
     for (std::size_t i = 0; i < kSpeciesCount; ++i)
         text += "    " + values[i] + std::string(width + 1 - values[i].size(), ' ') + "// " +
                 std::to_string(i) + " " + std::string(kCatalogue[i].name) + "\n";
-    return text + "};\n";
+    return text + "});\nstatic_assert(kCpValidityLimit.size() == kSpeciesCount, \"a limit per species\");\n";
 }
 
 } // namespace accuracy
