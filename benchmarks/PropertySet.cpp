@@ -1,7 +1,12 @@
 // One full property set as the calculation command computes it (the seven mixture operations in
-// the command's order plus v, u, cv and k): as the library runs it (unchecked, one look at the
-// status flags at the end), with every step checked (the replay after a fault), and with the
-// checks compiled out.
+// the command's order plus v, u, cv and k):
+// - library: as MixProperties runs it (the fast unchecked run, one look at the status flags);
+// - reference: as it ran before the fast run, the unchecked operations of MixtureOperations.h
+//   with the same flag handling; the targets compare library with reference in one run;
+// - everyStepChecked: the replay after a fault, a check after every step;
+// - checksBypassed: the unchecked operations alone, without clearing or looking at the flags.
+// On a busy machine compare library and reference from one run with interleaved repetitions:
+// --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true.
 #include "mixture/MixtureOperations.h"
 #include "tests/support/Compositions.h"
 
@@ -9,8 +14,19 @@
 
 namespace {
 
+// Every species present, the fractions summing to 1.
+TComposition allSpecies() {
+    TComposition c{};
+    for (std::size_t i = 0; i < kSpeciesCount; ++i)
+        c[i] = (i + 1) / 153.0;
+    return c;
+}
+
+// Read through volatiles so the state is not folded into the code. (DoNotOptimize on a double in
+// a register-or-memory operand loses its value with this compiler.)
+volatile double temperature = 1200, pressure = 101.325;
+
 void library(benchmark::State& state, TComposition c) {
-    volatile double temperature = 1200, pressure = 101.325;
     for (auto _ : state) {
         benchmark::DoNotOptimize(c);
         TPropertySet r = MixProperties(c, temperature, pressure);
@@ -18,10 +34,19 @@ void library(benchmark::State& state, TComposition c) {
     }
 }
 
+void reference(benchmark::State& state, TComposition c) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(c);
+        const double T = temperature, p = pressure;
+        runtime::clearFloatFaults();
+        TPropertySet r = mixture_detail::properties<mixture_detail::NoFaultChecks>(c, T, p);
+        if (runtime::floatFaultRaised())
+            state.SkipWithError("a fault was raised");
+        benchmark::DoNotOptimize(r);
+    }
+}
+
 template <class Check> void propertySet(benchmark::State& state, TComposition c) {
-    // Read through volatiles so the state is not folded into the code. (DoNotOptimize on a
-    // double in a register-or-memory operand loses its value with this compiler.)
-    volatile double temperature = 1200, pressure = 101.325;
     for (auto _ : state) {
         benchmark::DoNotOptimize(c);
         const double T = temperature, p = pressure;
@@ -39,11 +64,15 @@ void checksBypassed(benchmark::State& state, TComposition c) {
 }
 
 BENCHMARK_CAPTURE(library, air, air());
+BENCHMARK_CAPTURE(reference, air, air());
 BENCHMARK_CAPTURE(everyStepChecked, air, air());
 BENCHMARK_CAPTURE(checksBypassed, air, air());
 BENCHMARK_CAPTURE(library, flue_gas, flueGas());
+BENCHMARK_CAPTURE(reference, flue_gas, flueGas());
 BENCHMARK_CAPTURE(everyStepChecked, flue_gas, flueGas());
 BENCHMARK_CAPTURE(checksBypassed, flue_gas, flueGas());
+BENCHMARK_CAPTURE(library, all_species, allSpecies());
+BENCHMARK_CAPTURE(reference, all_species, allSpecies());
 
 } // namespace
 

@@ -29,7 +29,8 @@ constexpr double kKilojoulePerKcal = 4.1868; // [kJ/kcal]
 
 } // namespace
 
-// Acetylene. The enthalpy and entropy take the powers of T and T0 from the general power function.
+// Acetylene. The enthalpy and entropy take the powers of T and T0 from the general power function;
+// Values_C2H2 forms the powers they share once.
 
 double Cp_C2H2(double T) {
     const double tau = T / 1000.0;
@@ -44,22 +45,39 @@ double Cp_C2H2(double T) {
     return kAcetyleneR * sum;
 }
 
-double H_C2H2(double T) {
+namespace {
+
+// The powers T^2, T^3 and T^4, which the enthalpy and the entropy share.
+struct TPowers {
+    double squared, cubed, fourth;
+};
+TPowers powers(double T) { return {std::pow(T, 2.0), std::pow(T, 3.0), std::pow(T, 4.0)}; }
+
+double hAcetylene(double T, const TPowers& Tk) {
     double sum = 1.41 * (T - T0);
-    sum = sum + 0.0095285 * (std::pow(T, 2.0) - std::pow(T0, 2.0));
-    sum = sum - 8.167e-6 * (std::pow(T, 3.0) - std::pow(T0, 3.0));
-    sum = sum + 4.09775e-9 * (std::pow(T, 4.0) - std::pow(T0, 4.0));
+    sum = sum + 0.0095285 * (Tk.squared - std::pow(T0, 2.0));
+    sum = sum - 8.167e-6 * (Tk.cubed - std::pow(T0, 3.0));
+    sum = sum + 4.09775e-9 * (Tk.fourth - std::pow(T0, 4.0));
     sum = sum - 8.27e-13 * (std::pow(T, 5.0) - std::pow(T0, 5.0));
     return kAcetyleneR * sum;
 }
 
-double S_C2H2(double T) {
+double sAcetylene(double T, const TPowers& Tk) {
     double sum = 1.41 * std::log(T / T0);
     sum = sum + 0.019057 * (T - T0);
-    sum = sum - 1.22505e-5 * (std::pow(T, 2.0) - std::pow(T0, 2.0));
-    sum = sum + 16.391e-9 / 3 * (std::pow(T, 3.0) - std::pow(T0, 3.0)); // the quotient, not its 8 digits
-    sum = sum - 1.03375e-12 * (std::pow(T, 4.0) - std::pow(T0, 4.0));
+    sum = sum - 1.22505e-5 * (Tk.squared - std::pow(T0, 2.0));
+    sum = sum + 16.391e-9 / 3 * (Tk.cubed - std::pow(T0, 3.0)); // the quotient, not its 8 digits
+    sum = sum - 1.03375e-12 * (Tk.fourth - std::pow(T0, 4.0));
     return kAcetyleneR * sum;
+}
+
+} // namespace
+
+double H_C2H2(double T) { return hAcetylene(T, powers(T)); }
+double S_C2H2(double T) { return sAcetylene(T, powers(T)); }
+TSpeciesValues Values_C2H2(double T) {
+    const TPowers Tk = powers(T);
+    return {Cp_C2H2(T), hAcetylene(T, Tk), sAcetylene(T, Tk)};
 }
 
 // Sulphur dioxide.

@@ -13,7 +13,8 @@
 //
 // Every function adds its terms, in the order of its formula, into a running double sum. CH4 and C2H4
 // form every power x^y as exp(y·ln x), taking each logarithm once per call; NO and NO2 use the general
-// power function.
+// power function. Values_X gives the three values of a species in one call, each power or logarithm
+// that two of its functions share formed once.
 
 #include "gases/TgasesE.h"
 
@@ -37,8 +38,10 @@ double Cp_CH4(double T) {
     return cp;
 }
 
-double H_CH4(double T) {
-    const double lnT = std::log(T);
+namespace {
+
+// From ln T, which the enthalpy and the entropy share.
+double hMethane(double T, double lnT) {
     const double lnT0 = std::log(T0);
     const double ln100 = std::log(100.0);
     double h = -672.87 * (T - T0);
@@ -48,8 +51,7 @@ double H_CH4(double T) {
     return h;
 }
 
-double S_CH4(double T) {
-    const double lnT = std::log(T);
+double sMethane(double lnT) {
     const double lnT0 = std::log(T0);
     const double ln100 = std::log(100.0);
     double s = -672.87 * (lnT - lnT0);
@@ -57,6 +59,15 @@ double S_CH4(double T) {
     s = s - 24.875 * (powFromLog(lnT, 0.75) - powFromLog(lnT0, 0.75)) / (0.75 * powFromLog(ln100, 0.75));
     s = s + 323.88 * (powFromLog(lnT, -0.5) - powFromLog(lnT0, -0.5)) / (-0.5 * powFromLog(ln100, -0.5));
     return s;
+}
+
+} // namespace
+
+double H_CH4(double T) { return hMethane(T, std::log(T)); }
+double S_CH4(double T) { return sMethane(std::log(T)); }
+TSpeciesValues Values_CH4(double T) {
+    const double lnT = std::log(T);
+    return {Cp_CH4(T), hMethane(T, lnT), sMethane(lnT)};
 }
 
 // Ethylene.
@@ -70,8 +81,10 @@ double Cp_C2H4(double T) {
     return cp;
 }
 
-double H_C2H4(double T) {
-    const double lnT = std::log(T);
+namespace {
+
+// From ln T, which the enthalpy and the entropy share.
+double hEthylene(double T, double lnT) {
     const double lnT0 = std::log(T0);
     const double ln100 = std::log(100.0);
     double h = -95.395 * (T - T0);
@@ -81,8 +94,7 @@ double H_C2H4(double T) {
     return h;
 }
 
-double S_C2H4(double T) {
-    const double lnT = std::log(T);
+double sEthylene(double lnT) {
     const double lnT0 = std::log(T0);
     const double ln100 = std::log(100.0);
     double s = -95.395 * (lnT - lnT0);
@@ -90,6 +102,15 @@ double S_C2H4(double T) {
     s = s - 35.641 * (powFromLog(lnT, 0.75) - powFromLog(lnT0, 0.75)) / (0.75 * powFromLog(ln100, 0.75));
     s = s + 182.77 * (powFromLog(lnT, -3.0) - powFromLog(lnT0, -3.0)) / (-3.0 * powFromLog(ln100, -3.0));
     return s;
+}
+
+} // namespace
+
+double H_C2H4(double T) { return hEthylene(T, std::log(T)); }
+double S_C2H4(double T) { return sEthylene(std::log(T)); }
+TSpeciesValues Values_C2H4(double T) {
+    const double lnT = std::log(T);
+    return {Cp_C2H4(T), hEthylene(T, lnT), sEthylene(lnT)};
 }
 
 // Nitric oxide. Folded into the enthalpy and entropy constants: 100^0.5 = 10 and the divisors,
@@ -104,20 +125,32 @@ double Cp_NO(double T) {
     return cp;
 }
 
-double H_NO(double T) {
+namespace {
+
+// From the powers T^0.5 and T^-0.5, which the enthalpy and the entropy share.
+double hNitricOxide(double T, double rootT, double inverseRootT) {
     double h = 59.283 * (T - T0);
     h = h - 1.7096 * (std::pow(T, 1.5) - std::pow(T0, 1.5)) / 15.0;
-    h = h - 1412.26 * (std::pow(T, 0.5) - std::pow(T0, 0.5));
-    h = h - 149.778 * std::pow(100.0, 1.5) * (std::pow(T, -0.5) - std::pow(T0, -0.5));
+    h = h - 1412.26 * (rootT - std::pow(T0, 0.5));
+    h = h - 149.778 * std::pow(100.0, 1.5) * (inverseRootT - std::pow(T0, -0.5));
     return h;
 }
 
-double S_NO(double T) {
+double sNitricOxide(double T, double rootT, double inverseRootT) {
     double s = 59.283 * std::log(T / T0);
-    s = s - 1.7096 * (std::pow(T, 0.5) - std::pow(T0, 0.5)) / 5.0;
-    s = s + 1412.26 * (std::pow(T, -0.5) - std::pow(T0, -0.5));
+    s = s - 1.7096 * (rootT - std::pow(T0, 0.5)) / 5.0;
+    s = s + 1412.26 * (inverseRootT - std::pow(T0, -0.5));
     s = s + 74.889 * std::pow(100.0, 1.5) * (std::pow(T, -1.5) - std::pow(T0, -1.5)) / (-1.5);
     return s;
+}
+
+} // namespace
+
+double H_NO(double T) { return hNitricOxide(T, std::pow(T, 0.5), std::pow(T, -0.5)); }
+double S_NO(double T) { return sNitricOxide(T, std::pow(T, 0.5), std::pow(T, -0.5)); }
+TSpeciesValues Values_NO(double T) {
+    const double rootT = std::pow(T, 0.5), inverseRootT = std::pow(T, -0.5);
+    return {Cp_NO(T), hNitricOxide(T, rootT, inverseRootT), sNitricOxide(T, rootT, inverseRootT)};
 }
 
 // Nitrogen dioxide. Folded constants: 4322 = 216.1·10/0.5, 4 = 1/0.25, 4/3 = 1/0.75,

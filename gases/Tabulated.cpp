@@ -81,13 +81,8 @@ bool isTabulated(int species) { return species >= 1 && species <= kSpeciesCount;
 // What an unknown species number gives: a quiet NaN, without raising any floating-point flag.
 constexpr double kNoSpecies = std::numeric_limits<double>::quiet_NaN();
 
-} // namespace
-
-double CpTab(int species, double T) {
-    if (!isTabulated(species))
-        return kNoSpecies;
-    const int s = species - 1;
-    const double t = T / 1000.0;
+// The three sums from t = T/1000 and, for h and s, ln t; s is the 0-based column.
+double cpTab(int s, double t) {
     double cp = kCp[0][s] / t;
     double p = 1.0;
     for (int k = 1; k <= 8; ++k) { // t^0 .. t^7
@@ -97,52 +92,79 @@ double CpTab(int species, double T) {
     return cp;
 }
 
-double HTab(int species, double T) {
-    if (!isTabulated(species))
-        return kNoSpecies;
-    const int s = species - 1;
-    const double t = T / 1000.0;
+double hTab(int s, double t, double lnT) {
     double sum = kH[kHStart][s];
     double p = t;
     for (int k = 0; k < 8; ++k) { // t^1 .. t^8
         sum = sum + kH[k][s] * p;
         p = p * t;
     }
-    return (kH[kHLog][s] * std::log(t) + sum) - kH[kHReference][s];
+    return (kH[kHLog][s] * lnT + sum) - kH[kHReference][s];
 }
 
-double STab(int species, double T) {
-    if (!isTabulated(species))
-        return kNoSpecies;
-    const int s = species - 1;
-    const double t = T / 1000.0;
+double sTab(int s, double t, double lnT) {
     double sum = kS[kSStart][s];
     double p = 1.0 / t;
     for (int k = 0; k < 9; ++k) { // t^-1 .. t^7
         sum = sum + kS[k][s] * p;
         p = p * t;
     }
-    return (kS[kSLog][s] * std::log(t) + sum) - kS[kSReference][s];
+    return (kS[kSLog][s] * lnT + sum) - kS[kSReference][s];
+}
+
+TSpeciesValues valuesTab(int species, double T) {
+    const double t = T / 1000.0;
+    const double lnT = std::log(t);
+    return {cpTab(species - 1, t), hTab(species - 1, t, lnT), sTab(species - 1, t, lnT)};
+}
+
+} // namespace
+
+double CpTab(int species, double T) {
+    if (!isTabulated(species))
+        return kNoSpecies;
+    return cpTab(species - 1, T / 1000.0);
+}
+
+double HTab(int species, double T) {
+    if (!isTabulated(species))
+        return kNoSpecies;
+    const double t = T / 1000.0;
+    return hTab(species - 1, t, std::log(t));
+}
+
+double STab(int species, double T) {
+    if (!isTabulated(species))
+        return kNoSpecies;
+    const double t = T / 1000.0;
+    return sTab(species - 1, t, std::log(t));
 }
 
 double Cp_N2(double T) { return CpTab(1, T); }
 double H_N2(double T) { return HTab(1, T); }
 double S_N2(double T) { return STab(1, T); }
+TSpeciesValues Values_N2(double T) { return valuesTab(1, T); }
 double Cp_N2atm(double T) { return CpTab(2, T); }
 double H_N2atm(double T) { return HTab(2, T); }
 double S_N2atm(double T) { return STab(2, T); }
+TSpeciesValues Values_N2atm(double T) { return valuesTab(2, T); }
 double Cp_O2(double T) { return CpTab(3, T); }
 double H_O2(double T) { return HTab(3, T); }
 double S_O2(double T) { return STab(3, T); }
+TSpeciesValues Values_O2(double T) { return valuesTab(3, T); }
 double Cp_CO2(double T) { return CpTab(4, T); }
 double H_CO2(double T) { return HTab(4, T); }
 double S_CO2(double T) { return STab(4, T); }
+TSpeciesValues Values_CO2(double T) { return valuesTab(4, T); }
 double Cp_H2O(double T) { return CpTab(5, T); }
 double H_H2O(double T) { return HTab(5, T); }
 double S_H2O(double T) { return STab(5, T); }
+TSpeciesValues Values_H2O(double T) { return valuesTab(5, T); }
 double Cp_CO(double T) { return CpTab(6, T); }
 double H_CO(double T) { return HTab(6, T); }
 double S_CO(double T) { return STab(6, T); }
+TSpeciesValues Values_CO(double T) { return valuesTab(6, T); }
 double Cp_H2(double T) { return CpTab(7, T); }
 double H_H2(double T) { return HTab(7, T); }
 double S_H2(double T) { return STab(7, T); }
+TSpeciesValues Values_H2(double T) { return valuesTab(7, T); }

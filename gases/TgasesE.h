@@ -12,6 +12,25 @@
 // Reference temperature of the sensible enthalpy and of the entropy [K].
 inline constexpr double T0 = 298.15;
 
+// cp, h and s of one species at one temperature in one call, for the species whose functions share
+// work (t and ln t, ln T, powers of T): Values_X(T) is {Cp_X(T), H_X(T), S_X(T)} bit for bit.
+struct TSpeciesValues {
+    double cp; // [kJ/(kmol·K)]
+    double h;  // [kJ/kmol]
+    double s;  // [kJ/(kmol·K)]
+};
+TSpeciesValues Values_N2(double T);
+TSpeciesValues Values_N2atm(double T);
+TSpeciesValues Values_O2(double T);
+TSpeciesValues Values_CO2(double T);
+TSpeciesValues Values_H2O(double T);
+TSpeciesValues Values_CO(double T);
+TSpeciesValues Values_H2(double T);
+TSpeciesValues Values_CH4(double T);
+TSpeciesValues Values_C2H4(double T);
+TSpeciesValues Values_NO(double T);
+TSpeciesValues Values_C2H2(double T);
+
 // Tabulated polynomials in t = T/1000 (Tabulated.cpp). Species numbers:
 // 1 N2, 2 N2atm, 3 O2, 4 CO2, 5 H2O, 6 CO, 7 H2. Another number gives a quiet NaN without raising
 // any floating-point flag; the system's own callers never pass one.

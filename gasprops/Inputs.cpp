@@ -107,12 +107,13 @@ std::vector<double> parseRange(std::string_view text, std::string_view option) {
 }
 
 bool CsvReader::next(std::vector<std::string>& fields) {
-    fields.clear();
-    std::string line;
+    std::string& line = text_; // its buffer is kept from record to record
     // Skip blank lines; a record begins on the first line with any text.
     do {
-        if (!std::getline(in_, line))
+        if (!std::getline(in_, line)) {
+            fields.clear();
             return false;
+        }
         ++lineCount_;
         if (lineCount_ == 1 && line.starts_with("\xEF\xBB\xBF"))
             line.erase(0, 3);
@@ -121,26 +122,47 @@ bool CsvReader::next(std::vector<std::string>& fields) {
     } while (line.empty());
     recordLine_ = lineCount_;
 
-    std::string field;
+    // The fields are written over those of the last record, keeping their buffers.
+    std::size_t count = 1;
+    const auto field = [&]() -> std::string& {
+        if (fields.size() < count)
+            fields.emplace_back();
+        return fields[count - 1];
+    };
+    field().clear();
     bool inQuotes = false;
     for (;;) {
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const char ch = line[i];
+        std::size_t i = 0;
+        while (i < line.size()) {
             if (inQuotes) {
-                if (ch != '"')
-                    field += ch;
-                else if (i + 1 < line.size() && line[i + 1] == '"')
-                    field += line[++i];
+                std::size_t quote = i;
+                while (quote < line.size() && line[quote] != '"')
+                    ++quote;
+                field().append(line, i, quote - i);
+                i = quote;
+                if (i == line.size())
+                    break;
+                if (i + 1 < line.size() && line[i + 1] == '"')
+                    field() += '"';
                 else
                     inQuotes = false;
-            } else if (ch == '"') {
-                inQuotes = true;
-            } else if (ch == ',') {
-                fields.push_back(std::move(field));
-                field.clear();
-            } else {
-                field += ch;
+                i += 2 - (inQuotes ? 0 : 1); // past "" or past the closing quote
+                continue;
             }
+            std::size_t special = i;
+            while (special < line.size() && line[special] != ',' && line[special] != '"')
+                ++special;
+            field().append(line, i, special - i);
+            i = special;
+            if (i == line.size())
+                break;
+            if (line[i] == '"') {
+                inQuotes = true;
+            } else {
+                ++count;
+                field().clear();
+            }
+            ++i;
         }
         // A quoted field goes on over the line break; an unclosed quote at the end of the input
         // ends the field there.
@@ -149,9 +171,9 @@ bool CsvReader::next(std::vector<std::string>& fields) {
         ++lineCount_;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        field += '\n';
+        field() += '\n';
     }
-    fields.push_back(std::move(field));
+    fields.resize(count);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "runtime/NumberText.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace gasprops {
 
@@ -251,7 +252,7 @@ void RowWriter::row(const std::vector<std::string>& inputs, const TStateValues& 
             appendPadded(text_, windowText(column, value), widths_[inputNames_.size() + i]);
             break;
         case Format::Csv:
-            appendValue(text_, column, value, options_.digits);
+            appendColumnValue(i, value);
             text_ += ',';
             break;
         case Format::Json:
@@ -263,6 +264,20 @@ void RowWriter::row(const std::vector<std::string>& inputs, const TStateValues& 
         }
     }
     end();
+}
+
+void RowWriter::appendColumnValue(std::size_t i, double value) {
+    if (lastValues_.size() != columns_.size())
+        lastValues_.resize(columns_.size());
+    TLastValue& last = lastValues_[i];
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    if (!last.set || last.bits != bits) {
+        last.text.clear();
+        appendValue(last.text, columns_[i], value, options_.digits);
+        last.bits = bits;
+        last.set = true;
+    }
+    text_ += last.text;
 }
 
 void RowWriter::failedRow(const std::vector<std::string>& inputs, const TStateValues& known,

@@ -2,6 +2,7 @@
 
 #include "gasprops/State.h"
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -80,6 +81,17 @@ private:
     void failed(const std::vector<std::string>& inputs, const TStateValues* known, std::string_view error);
     void begin(const std::vector<std::string>& inputs);
     void end();
+    // appendValue for column i, from the text of the last row when the value is the same double:
+    // the composition's sum, molar mass, enthalpy of formation and chemical exergy repeat from row
+    // to row, and so do T or p in a table.
+    void appendColumnValue(std::size_t i, double value);
+
+    // The last value written in a column and its text.
+    struct TLastValue {
+        std::uint64_t bits = 0;
+        bool set = false;
+        std::string text;
+    };
 
     std::ostream& out_;
     TOutputOptions options_;
@@ -87,6 +99,7 @@ private:
     std::vector<TColumn> columns_;
     std::vector<std::size_t> widths_; // table: of the inputs, then of the columns
     std::string text_;                // the row being written
+    std::vector<TLastValue> lastValues_;
     std::size_t rows_ = 0;
     std::size_t line_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 
 namespace gasprops {
@@ -19,7 +20,11 @@ std::string shortestText(double value) {
 }
 
 void appendCsvField(std::string& out, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    // A character loop: find_first_of would search the four characters for each one of the field.
+    const bool plain = std::none_of(field.begin(), field.end(), [](char ch) {
+        return ch == ',' || ch == '"' || ch == '\r' || ch == '\n';
+    });
+    if (plain) {
         out += field;
         return;
     }

@@ -1,53 +1,56 @@
-#include "mixture/MixtureOperations.h"
+#include "mixture/FastOperations.h"
 
-// Every operation runs first without looking at the status flags, then looks once. Only when a
-// fault was raised does it run again from clear flags with a check after every step, which
-// stops at the first fault in evaluation order: the operations are pure, so the second run
-// meets the same faults in the same order. A fault left by earlier unrelated arithmetic is
-// cleared first and never blamed on the operation.
+// Every operation runs first without looking at the status flags (FastOperations.h), then looks
+// once. Only when a fault was raised does it run again from clear flags with a check after every
+// step, which stops at the first fault in evaluation order: the operations are pure and the fast
+// run raises the flags the unchecked operations would, so the second run meets the same faults in
+// the same order. A fault left by earlier unrelated arithmetic is cleared first and never blamed
+// on the operation.
 namespace {
 
-// `operation` is called with the fault policy of the run as its argument.
-template <class Operation> auto run(Operation operation) {
+template <class Fast, class Checked> auto run(Fast fast, Checked checked) {
     runtime::clearFloatFaults();
-    const auto result = operation(mixture_detail::NoFaultChecks{});
+    const auto result = fast();
+    // Every value in memory before the flag test: none of its arithmetic can be moved past it.
+    asm volatile("" : : "m"(result) : "memory");
     if (!runtime::floatFaultRaised()) [[likely]]
         return result;
     runtime::clearFloatFaults();
-    return operation(mixture_detail::FaultChecks{});
+    return checked();
 }
 
 } // namespace
 
 using namespace mixture_detail;
+using Checks = FaultChecks;
 
 double MixMolarMass(const TComposition& c) {
-    return run([&]<class Check>(Check) { return molarMass<Check>(c); });
+    return run([&] { return fast::molarMass(c); }, [&] { return molarMass<Checks>(c); });
 }
 double MixFormationEnthalpy(const TComposition& c) {
-    return run([&]<class Check>(Check) { return formationEnthalpy<Check>(c); });
+    return run([&] { return fast::formationEnthalpy(c); }, [&] { return formationEnthalpy<Checks>(c); });
 }
 double MixChemicalExergy(const TComposition& c) {
-    return run([&]<class Check>(Check) { return chemicalExergy<Check>(c); });
+    return run([&] { return fast::chemicalExergy(c); }, [&] { return chemicalExergy<Checks>(c); });
 }
 double MixSpeciesExergy(const TComposition& c) {
-    return run([&]<class Check>(Check) { return speciesExergy<Check>(c); });
+    return run([&] { return fast::speciesExergy(c); }, [&] { return speciesExergy<Checks>(c); });
 }
 double MixMixingExergy(const TComposition& c) {
-    return run([&]<class Check>(Check) { return mixingExergy<Check>(c); });
+    return run([&] { return mixingExergy<NoFaultChecks>(c); }, [&] { return mixingExergy<Checks>(c); });
 }
 
 double MixCp(const TComposition& c, double T) {
-    return run([&]<class Check>(Check) { return cp<Check>(c, T); });
+    return run([&] { return fast::cp(c, T); }, [&] { return cp<Checks>(c, T); });
 }
 double MixEnthalpy(const TComposition& c, double T) {
-    return run([&]<class Check>(Check) { return enthalpy<Check>(c, T); });
+    return run([&] { return fast::enthalpy(c, T); }, [&] { return enthalpy<Checks>(c, T); });
 }
 double MixEntropy(const TComposition& c, double T, double p) {
-    return run([&]<class Check>(Check) { return entropy<Check>(c, T, p); });
+    return run([&] { return fast::entropy(c, T, p); }, [&] { return entropy<Checks>(c, T, p); });
 }
 double MixFlowExergy(const TComposition& c, double T, double p) {
-    return run([&]<class Check>(Check) { return flowExergy<Check>(c, T, p); });
+    return run([&] { return fast::flowExergy(c, T, p); }, [&] { return flowExergy<Checks>(c, T, p); });
 }
 double MixThermalExergy(const TComposition& c, double T) {
     return run([&]<class Check>(Check) { return thermalExergy<Check>(c, T); });
@@ -56,13 +59,36 @@ double MixMechanicalExergy(const TComposition& c, double T, double p) {
     return run([&]<class Check>(Check) { return mechanicalExergy<Check>(c, T, p); });
 }
 double MixTotalExergy(const TComposition& c, double T, double p) {
-    return run([&]<class Check>(Check) { return totalExergy<Check>(c, T, p); });
+    return run([&] { return fast::totalExergy(c, T, p); }, [&] { return totalExergy<Checks>(c, T, p); });
+}
+
+TEnthalpyCp MixEnthalpyAndCp(const TComposition& c, double T) {
+    return run(
+        [&] {
+            const fast::TWeighted w = fast::weighted<fast::kEnthalpy | fast::kCp>(c, T);
+            return TEnthalpyCp{w.h, w.cp};
+        },
+        [&] {
+            const double h = enthalpy<Checks>(c, T);
+            return TEnthalpyCp{h, cp<Checks>(c, T)};
+        });
+}
+TEntropyCp MixEntropyAndCp(const TComposition& c, double T, double p) {
+    return run(
+        [&] {
+            const fast::TWeighted w = fast::weighted<fast::kEntropy | fast::kCp>(c, T, fast::pressureTerm(p));
+            return TEntropyCp{w.s, w.cp};
+        },
+        [&] {
+            const double s = entropy<Checks>(c, T, p);
+            return TEntropyCp{s, cp<Checks>(c, T)};
+        });
 }
 
 double FractionSum(const TComposition& c) {
-    return run([&]<class Check>(Check) { return fractionSum<Check>(c); });
+    return run([&] { return fractionSum<NoFaultChecks>(c); }, [&] { return fractionSum<Checks>(c); });
 }
 
 TPropertySet MixProperties(const TComposition& c, double T, double p) {
-    return run([&]<class Check>(Check) { return properties<Check>(c, T, p); });
+    return run([&] { return fast::properties(c, T, p); }, [&] { return properties<Checks>(c, T, p); });
 }

@@ -75,6 +75,20 @@ double MixTotalExergy(const TComposition& c, double T, double p); // flow + chem
 double MixThermalExergy(const TComposition& c, double T);
 double MixMechanicalExergy(const TComposition& c, double T, double p);
 
+// Two properties of one state in one pass over the species, for the solvers that need a value and
+// its temperature derivative each iteration: the values of MixEnthalpy and MixCp (MixEntropy and
+// MixCp), bit for bit. A fault is the one the first of the two would report, else the second's.
+struct TEnthalpyCp {
+    double h;  // [kJ/kmol]
+    double cp; // [kJ/(kmol·K)]
+};
+struct TEntropyCp {
+    double s;  // [kJ/(kmol·K)]
+    double cp; // [kJ/(kmol·K)]
+};
+TEnthalpyCp MixEnthalpyAndCp(const TComposition& c, double T);
+TEntropyCp MixEntropyAndCp(const TComposition& c, double T, double p);
+
 // Sum of the fractions, in composition order from 0.0 (the window's " Soma").
 double FractionSum(const TComposition& c);
 

@@ -44,6 +44,33 @@ bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // Keeps the caller's floating-point status flags: the conversions raise inexact, underflow and
 // overflow as they go, none of which is the caller's fault.
+#if defined(__x86_64__)
+// Double arithmetic raises its flags in the SSE status register, which is saved and reloaded in a
+// few cycles (fegetexceptflag and fesetexceptflag store and reload the whole x87 environment, a
+// hundred times as long). The x87 status word only changes in long double arithmetic: then the
+// flags raised there are lowered the slow way.
+class KeptFloatFlags {
+public:
+    KeptFloatFlags() noexcept {
+        asm volatile("stmxcsr %0" : "=m"(sse_));
+        asm volatile("fnstsw %0" : "=m"(x87_));
+    }
+    ~KeptFloatFlags() {
+        unsigned short x87;
+        asm volatile("fnstsw %0" : "=m"(x87));
+        const int raisedInX87 = (x87 & ~x87_) & FE_ALL_EXCEPT;
+        if (raisedInX87 != 0) [[unlikely]]
+            std::feclearexcept(raisedInX87); // lowers them in the SSE register too, reloaded next
+        asm volatile("ldmxcsr %0" : : "m"(sse_));
+    }
+    KeptFloatFlags(const KeptFloatFlags&) = delete;
+    KeptFloatFlags& operator=(const KeptFloatFlags&) = delete;
+
+private:
+    unsigned int sse_;
+    unsigned short x87_;
+};
+#else
 class KeptFloatFlags {
 public:
     KeptFloatFlags() noexcept { std::fegetexceptflag(&flags_, FE_ALL_EXCEPT); }
@@ -54,6 +81,7 @@ public:
 private:
     std::fexcept_t flags_;
 };
+#endif
 
 // Rewrites an accepted text as a number in the "C" notation ("-0123.45e-6"); returns false when
 // the text is not accepted.
@@ -114,7 +142,39 @@ std::string quoted(std::string_view text) {
 ConvertError::ConvertError(std::string_view text)
     : std::runtime_error(quoted(text) + " is not a valid floating point value") {}
 
+namespace {
+
+// Whether the text is already in the "C" notation that from_chars reads, in its plainest form: an
+// optional minus, then digits and at most one point, at least one digit, nothing else. Such a text
+// means what its C notation means.
+bool isPlainDecimal(std::string_view text, std::string_view separator) {
+    if (separator != ".")
+        return false;
+    std::size_t i = !text.empty() && text.front() == '-' ? 1 : 0;
+    bool digit = false, point = false;
+    for (; i < text.size(); ++i) {
+        if (isDigit(text[i]))
+            digit = true;
+        else if (text[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+} // namespace
+
 double parseNumber(std::string_view text, std::string_view separator) {
+    if (isPlainDecimal(text, separator)) {
+        // Most numbers: read straight from the text. One beyond the double range (without an
+        // exponent, a text of over 300 digits) goes on to the general path below.
+        double value = 0;
+        const KeptFloatFlags keep;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc{} && end == text.data() + text.size())
+            return value;
+    }
     std::string c;
     if (!toCNotation(text, separator, c))
         throw ConvertError(text);
@@ -122,8 +182,13 @@ double parseNumber(std::string_view text, std::string_view separator) {
     double value = 0;
     {
         const KeptFloatFlags keep;
-        // strtod rounds correctly, and gives a subnormal or a signed zero below the normal range.
-        value = strtod_l(c.c_str(), nullptr, cLocale());
+        // from_chars rounds correctly and reads subnormals; a value beyond the double range either
+        // way is left to strtod, which gives a signed zero below it and an infinity above.
+        const char* const first = c.data() + (c.front() == '+' ? 1 : 0);
+        const char* const last = c.data() + c.size();
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error != std::errc{} || end != last)
+            value = strtod_l(c.c_str(), nullptr, cLocale());
         if (std::isinf(value)) {
             if (std::isinf(strtold_l(c.c_str(), nullptr, cLocale())))
                 throw ConvertError(text);

@@ -3,6 +3,7 @@
 // window shows for the same texts: nothing carries over from one calculation to the next (no
 // leftover fault flag, no stale field). The sanitizer build runs the same presses for leaks.
 #include "WindowFixture.h"
+#include "mixture/TgmistE.h"
 
 #include <QLineEdit>
 
@@ -66,10 +67,10 @@ protected:
     }
 };
 
-const std::array<const char*, 17> kFractionFields = {
-    "EditN2atm", "EditO2",   "EditCO2", "EditH2O", "EditCO",  "EditCH4", "EditC2H4", "EditC2H6", "EditC3H8",
-    "EditC4H10", "EditC2H2", "EditH2",  "EditH2S", "EditNO2", "EditNO",  "EditN2",   "EditSO2",
-};
+constexpr auto kFractionFields = std::to_array<const char*>(
+    {"EditN2atm", "EditO2", "EditCO2", "EditH2O", "EditCO", "EditCH4", "EditC2H4", "EditC2H6", "EditC3H8",
+     "EditC4H10", "EditC2H2", "EditH2", "EditH2S", "EditNO2", "EditNO", "EditN2", "EditSO2"});
+static_assert(kFractionFields.size() == kSpeciesCount, "a field per species");
 
 TEST_F(StressTest, EveryPressMatchesAFreshWindow) {
     constexpr int kPresses = 2000;

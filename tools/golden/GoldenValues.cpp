@@ -21,25 +21,28 @@ struct SpeciesFunction {
     std::string_view name;
     double (*f)(double T);
 };
+
+// clang-format off
 constexpr auto kSpeciesFunctions = std::to_array<SpeciesFunction>({
-    {"Cp_N2atm", Cp_N2atm}, {"H_N2atm", H_N2atm}, {"S_N2atm", S_N2atm}, //
-    {"Cp_O2", Cp_O2},       {"H_O2", H_O2},       {"S_O2", S_O2},       //
-    {"Cp_CO2", Cp_CO2},     {"H_CO2", H_CO2},     {"S_CO2", S_CO2},     //
-    {"Cp_H2O", Cp_H2O},     {"H_H2O", H_H2O},     {"S_H2O", S_H2O},     //
-    {"Cp_CO", Cp_CO},       {"H_CO", H_CO},       {"S_CO", S_CO},       //
-    {"Cp_CH4", Cp_CH4},     {"H_CH4", H_CH4},     {"S_CH4", S_CH4},     //
-    {"Cp_C2H4", Cp_C2H4},   {"H_C2H4", H_C2H4},   {"S_C2H4", S_C2H4},   //
-    {"Cp_C2H6", Cp_C2H6},   {"H_C2H6", H_C2H6},   {"S_C2H6", S_C2H6},   //
-    {"Cp_H2", Cp_H2},       {"H_H2", H_H2},       {"S_H2", S_H2},       //
-    {"Cp_N2", Cp_N2},       {"H_N2", H_N2},       {"S_N2", S_N2},       //
-    {"Cp_H2S", Cp_H2S},     {"H_H2S", H_H2S},     {"S_H2S", S_H2S},     //
-    {"Cp_C3H8", Cp_C3H8},   {"H_C3H8", H_C3H8},   {"S_C3H8", S_C3H8},   //
-    {"Cp_C4H10", Cp_C4H10}, {"H_C4H10", H_C4H10}, {"S_C4H10", S_C4H10}, //
-    {"Cp_NO2", Cp_NO2},     {"H_NO2", H_NO2},     {"S_NO2", S_NO2},     //
-    {"Cp_NO", Cp_NO},       {"H_NO", H_NO},       {"S_NO", S_NO},       //
-    {"Cp_C2H2", Cp_C2H2},   {"H_C2H2", H_C2H2},   {"S_C2H2", S_C2H2},   //
-    {"Cp_SO2", Cp_SO2},     {"H_SO2", H_SO2},     {"S_SO2", S_SO2},     //
+    {"Cp_N2atm", Cp_N2atm}, {"H_N2atm", H_N2atm}, {"S_N2atm", S_N2atm},
+    {"Cp_O2", Cp_O2},       {"H_O2", H_O2},       {"S_O2", S_O2},
+    {"Cp_CO2", Cp_CO2},     {"H_CO2", H_CO2},     {"S_CO2", S_CO2},
+    {"Cp_H2O", Cp_H2O},     {"H_H2O", H_H2O},     {"S_H2O", S_H2O},
+    {"Cp_CO", Cp_CO},       {"H_CO", H_CO},       {"S_CO", S_CO},
+    {"Cp_CH4", Cp_CH4},     {"H_CH4", H_CH4},     {"S_CH4", S_CH4},
+    {"Cp_C2H4", Cp_C2H4},   {"H_C2H4", H_C2H4},   {"S_C2H4", S_C2H4},
+    {"Cp_C2H6", Cp_C2H6},   {"H_C2H6", H_C2H6},   {"S_C2H6", S_C2H6},
+    {"Cp_H2", Cp_H2},       {"H_H2", H_H2},       {"S_H2", S_H2},
+    {"Cp_N2", Cp_N2},       {"H_N2", H_N2},       {"S_N2", S_N2},
+    {"Cp_H2S", Cp_H2S},     {"H_H2S", H_H2S},     {"S_H2S", S_H2S},
+    {"Cp_C3H8", Cp_C3H8},   {"H_C3H8", H_C3H8},   {"S_C3H8", S_C3H8},
+    {"Cp_C4H10", Cp_C4H10}, {"H_C4H10", H_C4H10}, {"S_C4H10", S_C4H10},
+    {"Cp_NO2", Cp_NO2},     {"H_NO2", H_NO2},     {"S_NO2", S_NO2},
+    {"Cp_NO", Cp_NO},       {"H_NO", H_NO},       {"S_NO", S_NO},
+    {"Cp_C2H2", Cp_C2H2},   {"H_C2H2", H_C2H2},   {"S_C2H2", S_C2H2},
+    {"Cp_SO2", Cp_SO2},     {"H_SO2", H_SO2},     {"S_SO2", S_SO2},
 });
+// clang-format on
 static_assert(kSpeciesFunctions.size() == 3 * kSpeciesCount, "cp, h and s of every species");
 
 // Every mixture operation by its name, with the number of state arguments it takes (0: none,

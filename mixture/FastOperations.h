@@ -1,0 +1,189 @@
+#pragma once
+
+// The unchecked run of the mixture operations as the library makes it first: the same results,
+// bit for bit and fault flag for fault flag, as the NoFaultChecks operations of
+// MixtureOperations.h, in less time.
+//
+// - Each species function is called at most once per temperature: a property set reuses the
+//   species' cp, h and s for h, s, the flow and the total exergy.
+// - A species whose fraction is ±0 is left out where that changes nothing. Its term
+//   x·value = ±0 is exact and raises no flag when the value is finite, and adding ±0 leaves every
+//   sum as it is except -0, which a +0 term turns into +0. So the sum over the present species is
+//   the whole sum, except that a sum ending at -0 (or without any present species) is +0 as soon
+//   as one left-out term is +0; those terms are evaluated only then. From kSkipLow to kSkipHigh
+//   every species function is finite and raises no fault flag; outside, and when the pressure
+//   term of the entropy is not finite, every species is evaluated as before.
+//
+// A fraction is present when it is not ±0: subnormal, negative, above-1, infinite and NaN
+// fractions all are. The sums keep the composition order and the arithmetic of
+// MixtureOperations.h. Include only from the mixture library, its tests and the benchmarks.
+
+#include "mixture/MixtureOperations.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace mixture_detail::fast {
+
+// Temperatures [K] at which all 51 species functions are finite and raise no fault flag. Each
+// intermediate of the correlations is a sum of coefficients below 1e7 times powers T^k with k from
+// -3 to 8 (or of t = T/1000, theta = T/100), so its size is largest at an end of the range:
+// below 1e60 here, far from overflow; T, T·T and t stay above 1e-7, so no division by zero, and the
+// logarithms and exponentials see positive arguments and exponents below 50. The correlations hold
+// from about 250 K to 1800 K; the range is wide so that solvers stepping far out stay on this path.
+inline constexpr double kSkipLow = 1e-3;
+inline constexpr double kSkipHigh = 1e9;
+
+// A quiet comparison: a NaN temperature raises no flag here.
+inline bool skipsAbsentSpecies(double T) {
+    return std::isgreaterequal(T, kSkipLow) && std::islessequal(T, kSkipHigh);
+}
+
+// The species evaluated, in composition order.
+struct TPresent {
+    std::array<std::uint8_t, kSpeciesCount> index;
+    std::size_t count = 0;
+};
+
+// Every species whose fraction is not ±0, or every species when skipping is not allowed.
+inline TPresent presentSpecies(const TComposition& c, bool skipAbsent) {
+    TPresent present;
+    for (std::size_t i = 0; i < kSpeciesCount; ++i)
+        if (!skipAbsent || c[i] != 0)
+            present.index[present.count++] = static_cast<std::uint8_t>(i);
+    return present;
+}
+
+// Σ x_i·value_i with the bits of weightedSum<NoFaultChecks>: `values` holds the present species'
+// values (by composition index), `absentValue(i)` gives a left-out species' value, which must be
+// finite.
+template <class AbsentValue>
+double presentSum(const TComposition& c, const TPresent& present,
+                  const std::array<double, kSpeciesCount>& values, AbsentValue absentValue) {
+    double sum = -0.0; // the sum of no terms, as far as its sign goes
+    if (present.count > 0) {
+        sum = c[present.index[0]] * values[present.index[0]];
+        for (std::size_t k = 1; k < present.count; ++k)
+            sum = sum + c[present.index[k]] * values[present.index[k]];
+    }
+    if (sum == 0 && std::signbit(sum) && present.count < kSpeciesCount) [[unlikely]] {
+        for (std::size_t i = 0; i < kSpeciesCount; ++i)
+            if (c[i] == 0 && !std::signbit(c[i] * absentValue(i)))
+                return 0.0;
+    }
+    return sum;
+}
+
+// A weighting by the catalogue's constants, which are finite: absent species are always skipped.
+template <class Constant>
+double constantSum(const TComposition& c, const TPresent& present, Constant constant) {
+    std::array<double, kSpeciesCount> values{};
+    for (std::size_t k = 0; k < present.count; ++k)
+        values[present.index[k]] = constant(present.index[k]);
+    return presentSum(c, present, values, constant);
+}
+
+inline double molarMass(const TComposition& c) {
+    return constantSum(c, presentSpecies(c, true), [](std::size_t i) { return kCatalogue[i].molarMass; });
+}
+inline double formationEnthalpy(const TComposition& c, const TPresent& present) {
+    return constantSum(c, present, [](std::size_t i) { return kCatalogue[i].formationEnthalpy; });
+}
+inline double speciesExergy(const TComposition& c, const TPresent& present) {
+    return constantSum(c, present, [](std::size_t i) { return kCatalogue[i].chemicalExergy; });
+}
+inline double formationEnthalpy(const TComposition& c) {
+    return formationEnthalpy(c, presentSpecies(c, true));
+}
+inline double speciesExergy(const TComposition& c) { return speciesExergy(c, presentSpecies(c, true)); }
+inline double chemicalExergy(const TComposition& c) {
+    const double weighted = speciesExergy(c);
+    return weighted + mixingExergy<NoFaultChecks>(c);
+}
+
+// Which species functions a temperature-dependent evaluation needs.
+enum Needs : unsigned { kCp = 1, kEnthalpy = 2, kEntropy = 4 };
+
+// The weighted sums of one state, each species function called once for each present species
+// (all three in one call for a whole property set). `cp`, `h` and `s` are set as `needs` asks;
+// the entropy takes `pressureTerm`, from pressureTerm(p).
+struct TWeighted {
+    double cp;
+    double h;
+    double s;
+};
+
+// The pressure term of the entropy [kJ/(kmol·K)], as entropy<NoFaultChecks> forms it.
+inline double pressureTerm(double p) { return kGasConstant * std::log(p / p0); }
+
+template <unsigned needs> TWeighted weighted(const TComposition& c, double T, double pressureTerm = 0) {
+    const bool skip = skipsAbsentSpecies(T) && (!(needs & kEntropy) || std::isfinite(pressureTerm));
+    const TPresent present = presentSpecies(c, skip);
+    std::array<double, kSpeciesCount> cp, h, d;
+    for (std::size_t k = 0; k < present.count; ++k) {
+        const std::size_t i = present.index[k];
+        if constexpr (needs == (kCp | kEnthalpy | kEntropy)) {
+            const TSpeciesValues v = kCorrelations[i].values(T);
+            cp[i] = v.cp;
+            h[i] = v.h;
+            d[i] = v.s - pressureTerm;
+        } else {
+            if constexpr ((needs & kCp) != 0)
+                cp[i] = kCorrelations[i].cp(T);
+            if constexpr ((needs & kEnthalpy) != 0)
+                h[i] = kCorrelations[i].h(T);
+            if constexpr ((needs & kEntropy) != 0)
+                d[i] = kCorrelations[i].s(T) - pressureTerm;
+        }
+    }
+    TWeighted r{};
+    if constexpr ((needs & kCp) != 0)
+        r.cp = presentSum(c, present, cp, [T](std::size_t i) { return kCorrelations[i].cp(T); });
+    if constexpr ((needs & kEnthalpy) != 0)
+        r.h = presentSum(c, present, h, [T](std::size_t i) { return kCorrelations[i].h(T); });
+    if constexpr ((needs & kEntropy) != 0)
+        r.s = presentSum(c, present, d,
+                         [T, pressureTerm](std::size_t i) { return kCorrelations[i].s(T) - pressureTerm; });
+    return r;
+}
+
+inline double cp(const TComposition& c, double T) { return weighted<kCp>(c, T).cp; }
+inline double enthalpy(const TComposition& c, double T) { return weighted<kEnthalpy>(c, T).h; }
+inline double entropy(const TComposition& c, double T, double p) {
+    return weighted<kEntropy>(c, T, pressureTerm(p)).s;
+}
+
+inline double flowExergy(const TComposition& c, double T, double p) {
+    const TWeighted w = weighted<kEnthalpy | kEntropy>(c, T, pressureTerm(p));
+    return w.h - T0 * w.s;
+}
+
+inline double totalExergy(const TComposition& c, double T, double p) {
+    const double flow = flowExergy(c, T, p);
+    return flow + chemicalExergy(c);
+}
+
+// The property set of properties<NoFaultChecks>: its flow and total exergy take the h and s
+// computed once, as its repeated evaluations give the same values.
+inline TPropertySet properties(const TComposition& c, double T, double p) {
+    const TWeighted w = weighted<kCp | kEnthalpy | kEntropy>(c, T, pressureTerm(p));
+    const TPresent present = presentSpecies(c, true);
+    TPropertySet r{};
+    r.T = T;
+    r.p = p;
+    r.cp = w.cp;
+    r.cv = r.cp - kGasConstant;
+    r.k = r.cp / r.cv;
+    r.h = w.h;
+    r.hf = formationEnthalpy(c, present);
+    r.totalEnthalpy = r.h + r.hf;
+    r.s = w.s;
+    r.flowExergy = r.h - T0 * r.s;
+    r.chemicalExergy = speciesExergy(c, present) + mixingExergy<NoFaultChecks>(c);
+    r.totalExergy = r.flowExergy + r.chemicalExergy;
+    r.v = (kGasConstant * T) / p;
+    r.u = r.h - p * r.v;
+    return r;
+}
+
+} // namespace mixture_detail::fast
