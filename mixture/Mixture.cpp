@@ -53,10 +53,12 @@ double MixFlowExergy(const TComposition& c, double T, double p) {
     return run([&] { return fast::flowExergy(c, T, p); }, [&] { return flowExergy<Checks>(c, T, p); });
 }
 double MixThermalExergy(const TComposition& c, double T) {
-    return run([&]<class Check>(Check) { return thermalExergy<Check>(c, T); });
+    return run([&] { return thermalExergy<NoFaultChecks>(c, T); },
+               [&] { return thermalExergy<Checks>(c, T); });
 }
 double MixMechanicalExergy(const TComposition& c, double T, double p) {
-    return run([&]<class Check>(Check) { return mechanicalExergy<Check>(c, T, p); });
+    return run([&] { return mechanicalExergy<NoFaultChecks>(c, T, p); },
+               [&] { return mechanicalExergy<Checks>(c, T, p); });
 }
 double MixTotalExergy(const TComposition& c, double T, double p) {
     return run([&] { return fast::totalExergy(c, T, p); }, [&] { return totalExergy<Checks>(c, T, p); });
