@@ -2,6 +2,7 @@
 
 #include "gasprops/Commands.h"
 #include "gasprops/Inputs.h"
+#include "gasprops/Machines.h"
 #include "gasprops/Solve.h"
 
 #include <CLI/CLI.hpp>
@@ -152,6 +153,18 @@ std::string footer() {
                 "The keys and units: " + keysAndUnits() +
                     ". The properties are molar; the enthalpy is measured from 298.15 K, the entropy and the "
                     "flow exergy from the dead state 298.15 K, 101.325 kPa of the same mixture."}) +
+           topic(
+               "Compressor and turbine",
+               {"compress and expand take one kmol of the mixture from T1 and P1 to the pressure P2 with the "
+                "isentropic efficiency ETA, in (0, 1]: the isentropic end state has the inlet's entropy, the "
+                "actual one the enthalpy h1 + (h2s - h1)/ETA (compressor) or h1 - ETA·(h1 - h2s) (turbine). "
+                "They write T_out and T_out_isentropic [K], the work w taken or given, the exergy balance "
+                "ex_fuel, ex_product and ex_destroyed [kJ/kmol] and epsilon = ex_product/ex_fuel, then the "
+                "inlet and outlet states with the keys of state (json: the objects inlet and outlet; table "
+                "and csv: inlet.T, outlet.T, ...). A compressor's fuel is its work and its product the "
+                "flow exergy gained; a turbine's fuel the flow exergy spent and its product its work. Below "
+                "298.15 K the cold a compressor spends counts as fuel and the cold a turbine makes as "
+                "product. Temperatures are sought from 200 K to 3000 K."}) +
            topic("Warnings",
                  {"On standard error, never changing a result: fractions that do not sum to 1 to within "
                   "1e-6; a temperature outside 250 K to 1773.15 K, the range the correlations were made for; "
@@ -171,6 +184,7 @@ std::string footer() {
            "  $ gasprops table --mix \"N2atm=0.72,O2=0.03,CO2=0.1,H2O=0.15\" -T 300:1800:100 --format csv\n"
            "  $ gasprops solve --mix air --s 0.0020516 -p 1013\n"
            "  $ gasprops batch states.csv --breakdown > results.csv\n"
+           "  $ gasprops compress --mix air -T 288.15 --to 1500 --efficiency 0.86\n"
            "  $ gasprops burn --fuel \"CH4=0.9,C2H6=0.05,CO2=0.05\" --excess-air 15 --format json";
 }
 
@@ -185,6 +199,8 @@ public:
                "  or:  gasprops table --mix MIX -T RANGE [-p RANGE] [OPTIONS]\n"
                "  or:  gasprops solve --mix MIX PAIR [--T-range LO:HI] [OPTIONS]\n"
                "  or:  gasprops batch FILE [OPTIONS]\n"
+               "  or:  gasprops compress --mix MIX -T T1 [-p P1] --to P2 --efficiency ETA [OPTIONS]\n"
+               "  or:  gasprops expand --mix MIX -T T1 [-p P1] --to P2 --efficiency ETA [OPTIONS]\n"
                "  or:  gasprops burn --fuel MIX (--lambda L | --excess-air PCT | --oxidant-per-fuel R | "
                "--T-products T) [OPTIONS]\n";
     }
@@ -313,7 +329,10 @@ int run(int argc, char** argv) {
     TOutputArguments stateOutput;
     TOutputArguments tableOutput;
     TOutputArguments batchOutput;
+    TOutputArguments machineOutput;
     TStateArguments arguments;
+    std::string to;
+    std::string efficiency;
     std::string file;
     std::string batchTemperatureRange{kDefaultTemperatureRange};
 
@@ -344,6 +363,20 @@ int run(int argc, char** argv) {
                      "Temperatures searched for a pair's state [K]; default 200:3000")
         ->option_text("LO:HI");
 
+    CLI::App* compress =
+        app.add_subcommand("compress", "One kmol of gas through a compressor: outlet, work and "
+                                       "exergy balance");
+    CLI::App* expand =
+        app.add_subcommand("expand", "One kmol of gas through a turbine: outlet, work and exergy balance");
+    for (CLI::App* command : {compress, expand}) {
+        addStateOptions(*command, arguments, "");
+        command->add_option("--to", to, "Outlet pressure [kPa]")->required()->option_text("P2");
+        command->add_option("--efficiency", efficiency, "Isentropic efficiency, in (0, 1]")
+            ->required()
+            ->option_text("ETA");
+        addOutputOptions(*command, machineOutput, "table");
+    }
+
     TOutputArguments burnOutput;
     TBurnArguments burnArguments;
     CLI::App* burn = app.add_subcommand(
@@ -353,7 +386,7 @@ int run(int argc, char** argv) {
     addBurnOptions(*burn, burnArguments);
     addOutputOptions(*burn, burnOutput, "table");
 
-    for (CLI::App* command : {state, table, solve, batch, burn})
+    for (CLI::App* command : {state, table, solve, batch, burn, compress, expand})
         command->footer(
             "See gasprops --help for the mixtures, the number rules, the outputs, the warnings and "
             "the exit status.");
@@ -374,6 +407,10 @@ int run(int argc, char** argv) {
         return runTable(arguments.mix, arguments.T, arguments.p, tableOutput.options(), std::cout, std::cerr);
     if (solve->parsed())
         return runSolve(solveArguments, solveOutput.options(), std::cout, std::cerr);
+    if (compress->parsed() || expand->parsed())
+        return runMachine(compress->parsed() ? Machine::Compressor : Machine::Turbine,
+                          {arguments.mix, arguments.T, arguments.p, to, efficiency}, machineOutput.options(),
+                          std::cout, std::cerr);
     if (burn->parsed())
         return runBurn(burnArguments, burnOutput.options(), std::cout, std::cerr);
     if (file == "-")

@@ -6,6 +6,14 @@ namespace process {
 
 using namespace detail;
 
+namespace {
+
+// How far below 0 the destruction may fall through the rounding of the exergy rates, relative to
+// the larger of E_F and E_P.
+constexpr double kDestructionRounding = 1e-9;
+
+} // namespace
+
 TChamber burnInChamber(const TChamberInputs& inputs) {
     const TStream& oxidant = inputs.oxidant;
     const TTemperatureRange range = inputs.range;
@@ -60,21 +68,46 @@ TChamber burnInChamber(const TChamberInputs& inputs) {
                     .exergy = {},
                     .warnings = r.warnings};
 
-    // The exergy rates [kW] of each stream at its own state, chemical and flow apart.
-    struct TRates {
-        double chemical;
-        double flow;
+    // The combustion runs at the oxidant's pressure. Its balance there is burn's: the decrease of
+    // chemical exergy is the fuel, the increase of flow exergy the product. The flow exergy the
+    // fuel loses throttled down to the oxidant's pressure and the products lose to the pressure
+    // drop is spent on friction, so it is fuel too. The increase of flow exergy is taken in its
+    // parts, thermal above T0, thermal below T0 and mechanical: a part that falls (cold warmed
+    // away, a fuel hotter than the products) is spent, so fuel. E_F − E_P stays the total exergy
+    // in minus out.
+    const TStream& fuel = result.fuel;
+    const TStream& products = result.outlet;
+    const double pChamber = oxidant.p;
+    const auto parts = [](const TStream& s, double p) {
+        const TFlowExergyParts e = flowExergyParts(s.composition, s.T, p);
+        return TFlowExergyParts{s.molarFlow * e.above, s.molarFlow * e.below, s.molarFlow * e.mechanical};
     };
-    const auto rates = [](const TStream& s) {
-        return TRates{s.molarFlow * MixChemicalExergy(s.composition),
-                      s.molarFlow * MixFlowExergy(s.composition, s.T, s.p)};
+    const auto flowRate = [](const TStream& s, double p) {
+        return s.molarFlow * MixFlowExergy(s.composition, s.T, p);
     };
-    const TRates fuelIn = rates(result.fuel);
-    const TRates oxidantIn = rates(oxidant);
-    const TRates products = rates(result.outlet);
-    const double exF = fuelIn.chemical + oxidantIn.chemical - products.chemical;
-    const double exP = products.flow - (fuelIn.flow + oxidantIn.flow);
+    const auto chemicalRate = [](const TStream& s) { return s.molarFlow * MixChemicalExergy(s.composition); };
+    const TFlowExergyParts fuelIn = parts(fuel, pChamber);
+    const TFlowExergyParts oxidantIn = parts(oxidant, pChamber);
+    const TFlowExergyParts productsOut = parts(products, pChamber);
+    double exF = chemicalRate(fuel) + chemicalRate(oxidant) - chemicalRate(products);
+    exF += flowRate(fuel, fuel.p) - flowRate(fuel, pChamber) + flowRate(products, pChamber) -
+           flowRate(products, products.p);
+    double exP = 0;
+    for (const double gained : {productsOut.above - (fuelIn.above + oxidantIn.above),
+                                productsOut.below - (fuelIn.below + oxidantIn.below),
+                                productsOut.mechanical - (fuelIn.mechanical + oxidantIn.mechanical)}) {
+        if (gained >= 0)
+            exP += gained;
+        else
+            exF -= gained;
+    }
     result.exergy = fuelAndProduct(exF, exP, "the combustion chamber");
+    // Complete combustion destroys exergy down to pressures far below any plant's; where it would
+    // create some, the products could not form and the model does not hold.
+    if (result.exergy.exD < -kDestructionRounding * std::fmax(std::fabs(exF), std::fabs(exP)))
+        throw NoSolutionError("the combustion chamber: complete combustion at " + numberText(oxidant.p) +
+                              " kPa would create exergy (E_D = " + numberText(result.exergy.exD) +
+                              " kW), so its products could not form");
     requireFinite(result.fuel);
     requireFinite(result.outlet);
     return result;

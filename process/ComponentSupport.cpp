@@ -65,7 +65,7 @@ TExergyBalance fuelAndProduct(double exF, double exP, std::string_view component
     if (!(exF > 0))
         throw NoSolutionError(std::string(component) + ": the exergy of the fuel is " + numberText(exF) +
                               " kW, so no efficiency E_P/E_F can be given");
-    return {.exF = exF, .exP = exP, .exD = requireFinite(exF - exP), .epsilon = exP / exF};
+    return {.exF = exF, .exP = exP, .exD = requireFinite(exF - exP), .epsilon = requireFinite(exP / exF)};
 }
 
 TExergyBalance scaled(const TExergyBalance& perKmol, double molarFlow) {

@@ -15,7 +15,8 @@
 
 namespace process::detail {
 
-// The shortest text that reads back to the value: "300", "0.85", "1e-20".
+// The shortest text that reads back to the value, as the solvers write numbers: "300", "0.85",
+// "1000000", "1e-20".
 std::string numberText(double value);
 
 // ArgumentError unless kRangeLimits.low <= low < high <= kRangeLimits.high, the solvers' limits.

@@ -22,7 +22,10 @@
 // part (MixMechanicalExergy), and the parts are counted as fuel where they are spent and as
 // product where they are gained (Bejan, Tsatsaronis and Moran, Thermal Design and Optimization,
 // 1996): cold spent to warm a gas towards T0 is fuel, cold made by cooling a gas below T0 is
-// product. At or above T0 the definitions are the plain ones given with each component.
+// product. Mechanical exergy lost to friction (a pressure drop) is always spent, so fuel. At or
+// above T0 and without pressure drops the definitions are the plain ones given with each
+// component. So E_P >= 0, E_F > 0 (but for a mixer of inlets in one state, which spends nothing)
+// and, E_D being >= 0, 0 <= ε <= 1.
 
 namespace process {
 
@@ -52,9 +55,12 @@ TMachine expand(const TStream& inlet, double pOut, double efficiency, TTemperatu
 
 // Adiabatic mixer: two or more inlets into one outlet at `pOut` (default, and at most, the lowest
 // inlet pressure). The outlet's composition is the inlets' by their molar flows, its temperature
-// from the balance of total enthalpies (formation included). A mixer has no product of its own:
-// E_F = the total exergies in, E_P = the total exergy out (chemical included, since mixing
-// changes the composition), so E_D = in − out.
+// from the balance of total enthalpies (formation included). Each inlet is followed to the
+// outlet's T and p with its own composition: E_P = the thermal exergy the inlets gain (heated above
+// T0, cooled below T0); E_F = the thermal exergy they lose, the mechanical exergy lost to the
+// pressure drop, and the chemical exergy the mixing of different compositions destroys. So
+// E_D = the total exergies in minus out (chemical included). Inlets in one state spend nothing:
+// an E_F within 1e-9 of the exergy the streams carry is rounding, and E_F = E_P = E_D = 0, ε = 1.
 struct TMixer {
     TStream outlet;
     TExergyBalance exergy;
@@ -67,10 +73,10 @@ TMixer mix(const std::vector<TStream>& inlets, std::optional<double> pOut = std:
 // and flow, its outlet pressure is the inlet's times the side's pressure ratio (in (0, 1]). One
 // setting fixes the duty; the other outlet follows from the energy balance. The hot stream may
 // be cooled no further than the cold inlet's temperature, the cold one heated no further than the
-// hot inlet's. At or above T0: E_F = the hot stream's decrease of flow exergy, E_P = the cold
-// stream's increase. When a stream lies below T0: E_P = the thermal exergy gained (by the cold
-// stream above T0, by the hot stream below T0), E_F = the thermal exergy spent (by the hot stream
-// above T0, by the cold stream below T0) plus both sides' loss of mechanical exergy.
+// hot inlet's. E_P = the thermal exergy gained: by the cold stream above T0, by the hot stream
+// below T0. E_F = the thermal exergy spent (by the hot stream above T0, by the cold stream below
+// T0) and the mechanical exergy both sides lose to friction. At or above T0 without pressure
+// drops: E_F = the hot stream's decrease of flow exergy, E_P = the cold stream's increase.
 struct THeatExchangerSetting {
     enum class Kind {
         HotOutletT,  // [K]
@@ -103,9 +109,12 @@ THeatExchanger exchangeHeat(const THeatExchangerInputs& inputs);
 // leaving at the oxidant's pressure times the pressure ratio (in (0, 1]), a heat loss as a fraction
 // of the fuel's LHV (0 to 1). Either the fuel flow is given and the outlet temperature follows, or
 // the outlet temperature and the fuel flow follows. The fuel enters at its own temperature and at a
-// pressure not below the oxidant's (default the oxidant's). As for burn: E_F = the decrease of
-// chemical exergy from the inlets to the products, E_P = the increase of flow exergy, so that
-// E_D = the total exergy in minus out, the heat lost included.
+// pressure not below the oxidant's (default the oxidant's). The combustion runs at the oxidant's
+// pressure, and as for burn: E_P = the increase of flow exergy from the inlets to the products
+// there; E_F = the decrease of chemical exergy, plus the flow exergy lost to friction (the fuel's
+// throttling to the oxidant's pressure, the products' pressure drop). Of the flow exergy, taken
+// as thermal above T0, thermal below T0 and mechanical, a part that falls counts as fuel (a cold
+// oxidant's cold warmed away, say). E_D = the total exergy in minus out, the heat lost included.
 struct TChamberSetting {
     enum class Kind {
         FuelFlow, // [kmol/s], above 0

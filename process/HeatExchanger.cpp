@@ -103,16 +103,12 @@ THeatExchanger exchangeHeat(const THeatExchangerInputs& inputs) {
     };
     const TFlowExergyParts dHot = change(hot, hotOut);
     const TFlowExergyParts dCold = change(cold, coldOut);
-    const bool belowT0 = std::fmin(std::fmin(hot.T, cold.T), std::fmin(THotOut, TColdOut)) < T0;
-    double exF = 0;
-    double exP = 0;
-    if (!belowT0) {
-        exF = -(dHot.above + dHot.mechanical);
-        exP = dCold.above + dCold.mechanical;
-    } else {
-        exF = -dHot.above - dCold.below - dHot.mechanical - dCold.mechanical;
-        exP = dCold.above + dHot.below;
-    }
+    // The thermal exergy gained is the product: by the cold stream above T0, by the hot stream
+    // below T0. The thermal exergy lost (by the hot stream above T0, by the cold stream below T0)
+    // and the mechanical exergy both sides lose to friction are the fuel. Above T0 without
+    // pressure drops these are the hot stream's loss and the cold stream's gain of flow exergy.
+    const double exF = -dHot.above - dCold.below - dHot.mechanical - dCold.mechanical;
+    const double exP = dCold.above + dHot.below;
 
     THeatExchanger result{.hotOutlet = hotOut,
                           .coldOutlet = coldOut,

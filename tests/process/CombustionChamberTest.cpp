@@ -98,6 +98,30 @@ TEST(CombustionChamber, AgreesWithTheCombustionModel) {
     expectClose(c.exergy.exF, fuelFlow * r.exF, c.exergy.exF, 1e-12, "E_F");
     expectClose(c.exergy.exP, fuelFlow * r.exP, c.exergy.exF, 1e-12, "E_P");
     expectClose(c.exergy.epsilon, r.epsilon, 1, 1e-12, "epsilon");
+
+    // A fuel at a higher pressure and a pressure drop: the product is the same, and the fuel's
+    // throttling and the products' drop, T0·R·ln of each pressure ratio per kmol, add to the fuel.
+    const TChamber d = burnInChamber(chamber(oxidant, naturalGas(), fuelFlow, 300, 2500, 0.96));
+    expectClose(d.exergy.exP, c.exergy.exP, c.exergy.exF, 1e-12, "E_P with friction");
+    const double friction =
+        T0 * kGasConstant * (fuelFlow * std::log(2500.0 / 1500) + d.outlet.molarFlow * std::log(1 / 0.96));
+    expectClose(d.exergy.exF, c.exergy.exF + friction, c.exergy.exF, 1e-12, "E_F with friction");
+}
+
+// An oxidant below T0 brings cold the combustion warms away: spent, so it adds to the fuel, and
+// the product is the model's increase of flow exergy with that loss taken out of it.
+TEST(CombustionChamber, ColdOxidant) {
+    const TStream oxidant = stream(air(), 10, 260, 101.325);
+    const double fuelFlow = 0.3;
+    const TChamber c = burnInChamber(chamber(oxidant, naturalGas(), fuelFlow));
+    const process::TCombustion r =
+        process::burn({.fuel = naturalGas(),
+                       .amount = {process::TOxidantAmount::Kind::MolesPerFuel, 10 / fuelFlow},
+                       .oxidantT = 260});
+    const double cold = oxidant.molarFlow * MixThermalExergy(air(), oxidant.T);
+    EXPECT_GT(cold, 0);
+    expectClose(c.exergy.exF, fuelFlow * r.exF + cold, c.exergy.exF, 1e-12, "E_F");
+    expectClose(c.exergy.exP, fuelFlow * r.exP + cold, c.exergy.exF, 1e-12, "E_P");
 }
 
 // The outlet temperature a fuel flow gives, set as the outlet temperature, gives back the fuel
@@ -149,6 +173,19 @@ TEST(CombustionChamber, BadInputs) {
         ADD_FAILURE() << "no error";
     } catch (const ArgumentError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("not enough oxygen for complete combustion: λ = ", 0), 0u)
+            << e.what();
+    }
+    // Far below any plant's pressure the moles hydrogen's combustion removes would be worth more
+    // than its Gibbs energy: complete combustion would create exergy, and is refused.
+    try {
+        burnInChamber(chamber(stream(air(), 10, 600, 1e-100), composition({{species::H2, 1}}), 1));
+        ADD_FAILURE() << "no error";
+    } catch (const process::NoSolutionError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(
+                      "the combustion chamber: complete combustion at 1e-100 kPa would create "
+                      "exergy (E_D = -",
+                      0),
+                  0u)
             << e.what();
     }
     // Hotter than λ = 1 reaches, and colder than the oxidant.

@@ -25,7 +25,7 @@ struct ExchangerCase {
 
 // A recuperator and a boiler's air heater (above T0), an exchanger where both streams cross T0,
 // one where only the hot inlet lies above T0, one wholly below T0, and a dissipative one (the hot
-// stream stays above T0, the cold one below).
+// stream stays above T0, the cold one below); with pressure drops on either side.
 std::vector<ExchangerCase> exchangerCases() {
     return {
         {"recuperator", stream(flueGas(), 10, 800, 105), stream(air(), 9.5, 600, 1200), 700, 0.97, 0.98},
@@ -94,16 +94,27 @@ TEST(HeatExchanger, SettingsInvertEachOther) {
     }
 }
 
-// Above T0 the plain definitions: the hot stream's drop of flow exergy is the fuel, the cold
-// stream's gain the product.
+// Above T0 and without pressure drops the plain definitions: the hot stream's drop of flow exergy
+// is the fuel, the cold stream's gain the product. A pressure drop on the cold side is exergy
+// spent, so it moves from the product to the fuel and E_P stays the thermal exergy gained.
 TEST(HeatExchanger, AboveT0) {
-    const ExchangerCase k = exchangerCases()[0];
-    const THeatExchanger x = exchangeHeat(inputsOf(k, Kind::HotOutletT, k.hotOutletT));
     const auto flowExergy = [](const TStream& s) {
         return s.molarFlow * MixFlowExergy(s.composition, s.T, s.p);
     };
+    ExchangerCase k = exchangerCases()[0];
+    k.hotRatio = k.coldRatio = 1;
+    const THeatExchanger x = exchangeHeat(inputsOf(k, Kind::HotOutletT, k.hotOutletT));
     expectClose(x.exergy.exF, flowExergy(k.hot) - flowExergy(x.hotOutlet), x.exergy.exF, 1e-12, "E_F");
     expectClose(x.exergy.exP, flowExergy(x.coldOutlet) - flowExergy(k.cold), x.exergy.exF, 1e-12, "E_P");
+
+    k.coldRatio = 0.9;
+    const THeatExchanger dropped = exchangeHeat(inputsOf(k, Kind::HotOutletT, k.hotOutletT));
+    const double friction = k.cold.molarFlow * T0 * kGasConstant * std::log(1 / k.coldRatio); // Σ x = 1
+    expectClose(dropped.exergy.exF, x.exergy.exF + friction, x.exergy.exF, 1e-12,
+                "E_F with a cold-side drop");
+    expectClose(dropped.exergy.exP, x.exergy.exP, x.exergy.exF, 1e-12, "E_P with a cold-side drop");
+    expectClose(dropped.exergy.exP, flowExergy(dropped.coldOutlet) - flowExergy(k.cold) + friction,
+                x.exergy.exF, 1e-12, "E_P: the cold stream's gain with its drop added back");
 }
 
 // Below T0 the thermal exergy counts where it is gained and spent: wholly below T0 the hot

@@ -70,12 +70,32 @@ TEST(Mixer, TableOfCases) {
             n * (MixEnthalpy(out.composition, out.T) + MixFormationEnthalpy(out.composition));
         expectClose(enthalpyOut, enthalpy, n * 1e5, 1e-9, name + ": energy balance");
         const double exergyOut = n * MixTotalExergy(out.composition, out.T, out.p);
-        expectClose(m.exergy.exF, exergy, exergy, 1e-15, name + ": exergy in");
-        expectClose(m.exergy.exP, exergyOut, exergy, 1e-12, name + ": exergy out");
+        expectClose(m.exergy.exD, exergy - exergyOut, exergy, 1e-12, name + ": exergy in minus out");
         const double generated = n * entropyWithMixing(out.composition, out.T, out.p) - entropy;
         expectClose(m.exergy.exD, T0 * generated, exergy, 1e-9, name + ": Gouy-Stodola");
+        if (m.exergy.exF == 0) {
+            // Nothing spent: the inlet without flow leaves the other as it was.
+            EXPECT_EQ(m.exergy.exP, 0) << name;
+            EXPECT_EQ(m.exergy.epsilon, 1) << name;
+            continue;
+        }
         expectSoundBalance(m.exergy, name);
+        EXPECT_GE(m.exergy.exP, 0) << name;
     }
+}
+
+// One gas, cold and warm: the warm stream's thermal exergy lost and the cold one's cold warmed
+// away are the fuel, the thermal exergy the cold stream gains above T0 the product.
+TEST(Mixer, WarmAndColdAir) {
+    const TStream cold = stream(air(), 1, 250, 101.325);
+    const TStream warm = stream(air(), 3, 400, 101.325);
+    const TMixer m = mix({cold, warm});
+    ASSERT_GT(m.outlet.T, T0);
+    const auto thermal = [](double T) { return MixThermalExergy(air(), T); };
+    expectClose(m.exergy.exP, cold.molarFlow * thermal(m.outlet.T), m.exergy.exF, 1e-12, "E_P");
+    expectClose(m.exergy.exF,
+                warm.molarFlow * (thermal(warm.T) - thermal(m.outlet.T)) + cold.molarFlow * thermal(cold.T),
+                m.exergy.exF, 1e-9, "E_F");
 }
 
 // Two inlets in either order give every bit of the result alike; three in any order agree to
@@ -108,7 +128,7 @@ TEST(Mixer, Symmetric) {
                                    [](const TStream& x, const TStream& y) { return x.T > y.T; }));
 }
 
-// Mixing a stream with itself changes nothing and destroys nothing.
+// Mixing a stream with itself changes nothing, spends nothing and destroys nothing.
 TEST(Mixer, StreamWithItself) {
     for (const TStream& s : {stream(air(), 1, 250, 101.325), stream(flueGas(), 1, 1100, 300),
                              stream(naturalGas(), 1, 300, 2000)}) {
@@ -118,10 +138,13 @@ TEST(Mixer, StreamWithItself) {
         EXPECT_NEAR(m.outlet.T, s.T, 1e-9 * s.T);
         EXPECT_EQ(m.outlet.molarFlow, 2 * s.molarFlow);
         EXPECT_NEAR(m.exergy.exD, 0, 1e-9);
+        EXPECT_EQ(m.exergy.exF, 0);
+        EXPECT_EQ(m.exergy.epsilon, 1);
     }
 }
 
-// A lower outlet pressure throttles the mixture: the same temperature, more destruction.
+// A lower outlet pressure throttles the mixture: the same temperature and product, and the
+// mechanical exergy lost added to the fuel and the destruction.
 TEST(Mixer, OutletPressureBelowTheInlets) {
     const std::vector<TStream> inlets = {stream(air(), 1, 300, 500), stream(air(), 1, 600, 400)};
     const TMixer atInlet = mix(inlets);
@@ -132,6 +155,9 @@ TEST(Mixer, OutletPressureBelowTheInlets) {
         throttled.exergy.exD - atInlet.exergy.exD,
         2 * (MixFlowExergy(air(), atInlet.outlet.T, 400) - MixFlowExergy(air(), atInlet.outlet.T, 200)),
         1e-9 * atInlet.exergy.exF);
+    EXPECT_NEAR(throttled.exergy.exF - atInlet.exergy.exF, throttled.exergy.exD - atInlet.exergy.exD,
+                1e-9 * atInlet.exergy.exF);
+    EXPECT_NEAR(throttled.exergy.exP, atInlet.exergy.exP, 1e-12 * atInlet.exergy.exF);
 }
 
 TEST(Mixer, BadInputs) {
