@@ -3,7 +3,7 @@
 #include "gasprops/Commands.h"
 #include "gasprops/Inputs.h"
 #include "gasprops/Text.h"
-#include "mixture/ShownQuantities.h"
+#include "presentation/ShownQuantities.h"
 #include "process/Components.h"
 #include "runtime/NumberText.h"
 
