@@ -53,12 +53,15 @@ double MixFlowExergy(const TComposition& c, double T, double p) {
     return run([&] { return fast::flowExergy(c, T, p); }, [&] { return flowExergy<Checks>(c, T, p); });
 }
 double MixThermalExergy(const TComposition& c, double T) {
-    return run([&] { return thermalExergy<NoFaultChecks>(c, T); },
-               [&] { return thermalExergy<Checks>(c, T); });
+    return run([&] { return fast::flowExergy(c, T, p0); }, [&] { return thermalExergy<Checks>(c, T); });
 }
 double MixMechanicalExergy(const TComposition& c, double T, double p) {
-    return run([&] { return mechanicalExergy<NoFaultChecks>(c, T, p); },
-               [&] { return mechanicalExergy<Checks>(c, T, p); });
+    return run(
+        [&] {
+            const double atP0 = fast::entropy(c, T, p0);
+            return T0 * (atP0 - fast::entropy(c, T, p));
+        },
+        [&] { return mechanicalExergy<Checks>(c, T, p); });
 }
 double MixTotalExergy(const TComposition& c, double T, double p) {
     return run([&] { return fast::totalExergy(c, T, p); }, [&] { return totalExergy<Checks>(c, T, p); });

@@ -59,17 +59,26 @@ void requireSearchRange(TTemperatureRange range) {
 
 namespace {
 
+// A property and its slope d/dT at one temperature, from one pass over the species.
+struct TValueSlope {
+    double value;
+    double slope;
+};
+
 // ---- The properties searched -------------------------------------------------------------------
-// Each gives its value as the library computes it, its slope d/dT, the cp it needs to rise
-// (cpFloor), and the parts of a cheap model for the first guess: the value is
-// Σ x·(h or s)(T) + offset + perKelvin·T.
+// Each gives its value as the library computes it, with its slope d/dT in the same pass, the cp it needs to
+// rise (cpFloor), and the parts of a cheap model for the first guess: the value is Σ x·(h or s)(T) + offset +
+// perKelvin·T.
 
 enum class Basis { Enthalpy, Entropy };
 
 struct TEnthalpy {
     const TComposition& c;
     double value(double T) const { return MixEnthalpy(c, T); }
-    double slope(double T) const { return MixCp(c, T); }
+    TValueSlope valueAndSlope(double T) const {
+        const TEnthalpyCp r = MixEnthalpyAndCp(c, T);
+        return {r.h, r.cp};
+    }
     static constexpr double cpFloor = 0;
     static constexpr Basis basis = Basis::Enthalpy;
     double offset = 0;
@@ -83,7 +92,10 @@ struct TTotalEnthalpy {
     const TComposition& c;
     double hf; // MixFormationEnthalpy(c)
     double value(double T) const { return runtime::checked(MixEnthalpy(c, T) + hf); }
-    double slope(double T) const { return MixCp(c, T); }
+    TValueSlope valueAndSlope(double T) const {
+        const TEnthalpyCp r = MixEnthalpyAndCp(c, T);
+        return {runtime::checked(r.h + hf), r.cp};
+    }
     static constexpr double cpFloor = 0;
     static constexpr Basis basis = Basis::Enthalpy;
     double offset = hf;
@@ -98,7 +110,10 @@ struct TEntropy {
     double p;
     double pressureTerm; // R·ln(p/p0)·Σx, for the guess only
     double value(double T) const { return MixEntropy(c, T, p); }
-    double slope(double T) const { return MixCp(c, T) / T; }
+    TValueSlope valueAndSlope(double T) const {
+        const TEntropyCp r = MixEntropyAndCp(c, T, p);
+        return {r.s, r.cp / T};
+    }
     static constexpr double cpFloor = 0;
     static constexpr Basis basis = Basis::Entropy;
     double offset = -pressureTerm;
@@ -112,13 +127,16 @@ struct TEntropy {
 struct TInternalEnergy {
     const TComposition& c;
     double v;
-    double value(double T) const {
-        const double h = MixEnthalpy(c, T);
+    double value(double T) const { return fromEnthalpy(MixEnthalpy(c, T), T); }
+    TValueSlope valueAndSlope(double T) const {
+        const TEnthalpyCp r = MixEnthalpyAndCp(c, T);
+        return {fromEnthalpy(r.h, T), r.cp - kGasConstant};
+    }
+    double fromEnthalpy(double h, double T) const {
         const double p = runtime::checked(runtime::checked(kGasConstant * T) / v);
         const double stateVolume = runtime::checked(runtime::checked(kGasConstant * T) / p);
         return runtime::checked(h - runtime::checked(p * stateVolume));
     }
-    double slope(double T) const { return MixCp(c, T) - kGasConstant; }
     static constexpr double cpFloor = kGasConstant;
     static constexpr Basis basis = Basis::Enthalpy;
     static constexpr double offset = 0;
@@ -295,7 +313,15 @@ double search(const Property& f, const TComposition& c, double target, TTemperat
     double T = firstGuess(f, c, target, range);
     double slope = 0, step = range.high - range.low, stepBefore = step;
     for (int n = 0; n < kMaxSteps; ++n) {
-        const double value = f.value(T);
+        // The slope is taken anew, in the same pass as the value, unless the last step was tiny.
+        double value;
+        if (n == 0 || std::abs(step) > kSlopeReuse * T) {
+            const TValueSlope both = f.valueAndSlope(T);
+            value = both.value;
+            slope = both.slope;
+        } else {
+            value = f.value(T);
+        }
         if (value == target)
             return T;
         if (value < target) {
@@ -305,8 +331,6 @@ double search(const Property& f, const TComposition& c, double target, TTemperat
             high = T;
             highChecked = highChecked || T == range.high;
         }
-        if (n == 0 || std::abs(step) > kSlopeReuse * T)
-            slope = f.slope(T);
         double next = slope > 0 ? T - (value - target) / slope : low;
         if (!(slope > 0 && next > low && next < high && std::abs(next - T) <= 0.5 * std::abs(stepBefore))) {
             if (next <= low && low == range.low && !lowChecked) {

@@ -19,7 +19,7 @@ run_packages=(
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth
+    xvfb xauth xdotool
     locales
     dpkg-dev file lintian appstream
     # The Python package's tests and the figures of its examples.

@@ -5,10 +5,14 @@
 #include "runtime/FloatFaults.h"
 #include "runtime/NumberText.h"
 #include "window/ErrorDisplay.h"
+#include "window/FieldPanelCache.h"
+#include "window/resources/zandril32.xpm"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QPalette>
+#include <QPixmap>
 
 #include <array>
 #include <utility>
@@ -100,30 +104,32 @@ QColor namedColour(const QString& name) {
     qFatal("Unitzandril32.ui names an unknown colour: %s", qPrintable(name));
 }
 
-// "MS Sans Serif" is not installed on Linux: Liberation Sans has close metrics (it matches Arial's).
-void substituteFonts() {
-    static const bool done = [] {
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-        return true;
-    }();
-    (void)done;
+// The window is not scaled with the screen's resolution: its characters are 13 pixels high, in
+// Liberation Sans, whose metrics match the original MS Sans Serif (it matches Arial's).
+QFont characterFont() {
+    QFont characters(QStringLiteral("Liberation Sans"));
+    characters.setPixelSize(13);
+    return characters;
 }
 
 } // namespace
 
-// The form's icon is a resource of this static library. (Q_INIT_RESOURCE must stand outside any
-// namespace.)
-static void initResources() { Q_INIT_RESOURCE(zandril32); }
-
 TFZANDRIL::TFZANDRIL(QWidget* parent)
     : QMainWindow(parent), separator_(QLocale::system().decimalPoint().toStdString()) {
-    substituteFonts();
-    initResources();
-    setupUi(this);
-    // The window is not scaled with the screen's resolution: the character height is 13 pixels.
-    QFont characters = font();
-    characters.setPixelSize(13);
+    // The fields' panels are drawn once per kind (see FieldPanelCache).
+    if (!dynamic_cast<const FieldPanelCache*>(QApplication::style()))
+        QApplication::setStyle(new FieldPanelCache(QApplication::style()->name()));
+    // The characters are the application's font and the window's, set before the form is built:
+    // the form makes its controls in a client area that gets its parent only at the end, so with
+    // any other font each control would lay out its text once in that font and again in its own.
+    const QFont characters = characterFont();
+    if (QApplication::font() != characters)
+        QApplication::setFont(characters);
     setFont(characters);
+    // The icon is drawn from its pixels compiled into the program: no file or resource to read and
+    // no image format to look for.
+    setWindowIcon(QIcon(QPixmap(zandril32_xpm)));
+    setupUi(this);
     applyNamedColours();
     localiseInitialTexts();
 

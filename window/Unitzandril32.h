@@ -14,7 +14,8 @@ class TFZANDRIL : public QMainWindow, private Ui::TFZANDRIL {
 
 public:
     // Creates the window with every control of the form and sets FZANDRIL to it. The decimal
-    // separator of the user's regional settings is taken once, here.
+    // separator of the user's regional settings is taken once, here. The window's characters
+    // (13 px Liberation Sans) and style (FieldPanelCache) become the application's.
     explicit TFZANDRIL(QWidget* parent = nullptr);
     ~TFZANDRIL() override;
 
