@@ -11,6 +11,8 @@ run_packages=(
     qt6-base-dev libgl-dev
     libcli11-dev nlohmann-json3-dev help2man
     fonts-liberation2
+    # The Python package gasprops, built against Debian's python3.
+    pybind11-dev python3-dev python3-numpy
 )
 
 # The tests (with the sanitizer build and the fuzzers), the benchmarks and the package check.
@@ -20,6 +22,8 @@ test_packages=(
     xvfb xauth xdotool
     locales
     dpkg-dev file lintian appstream
+    # The Python package's tests and the figures of its examples.
+    python3-pytest python3-matplotlib
 )
 
 case "${1:-}" in

@@ -1,0 +1,70 @@
+#include "Errors.h"
+
+#include "gasprops/Inputs.h"
+#include "process/Errors.h"
+#include "runtime/FloatFaults.h"
+#include "runtime/NumberText.h"
+
+namespace pybinding {
+
+namespace {
+
+// Set once at import by gasprops/__init__.py; held for the life of the interpreter.
+struct TErrorClasses {
+    py::handle error;
+    py::handle floatError;
+    py::handle convertError;
+    py::handle noSolution;
+    py::handle argument;
+};
+TErrorClasses classes;
+
+py::handle kept(const py::object& cls) { return cls.inc_ref(); }
+
+} // namespace
+
+py::handle errorClass(const std::exception& error) {
+    if (dynamic_cast<const runtime::FloatError*>(&error))
+        return classes.floatError;
+    if (dynamic_cast<const runtime::ConvertError*>(&error))
+        return classes.convertError;
+    if (dynamic_cast<const process::NoSolutionError*>(&error))
+        return classes.noSolution;
+    if (dynamic_cast<const gasprops::UsageError*>(&error) ||
+        dynamic_cast<const std::invalid_argument*>(&error))
+        return classes.argument;
+    return classes.error;
+}
+
+void bindErrors(py::module_& m) {
+    m.def(
+        "_set_error_classes",
+        [](py::object error, py::object floatError, py::object convertError, py::object noSolution,
+           py::object argument) {
+            classes = {kept(error), kept(floatError), kept(convertError), kept(noSolution), kept(argument)};
+        },
+        "Registers the Python classes the core's errors are raised as (called once by gasprops).");
+
+    // Only the core's own errors: pybind11's (a failed cast, a stopped iteration) keep their meaning.
+    py::register_exception_translator([](std::exception_ptr caught) {
+        if (!caught || !classes.error)
+            return;
+        try {
+            std::rethrow_exception(caught);
+        } catch (const runtime::FloatError& e) {
+            PyErr_SetString(classes.floatError.ptr(), e.what());
+        } catch (const runtime::ConvertError& e) {
+            PyErr_SetString(classes.convertError.ptr(), e.what());
+        } catch (const process::NoSolutionError& e) {
+            PyErr_SetString(classes.noSolution.ptr(), e.what());
+        } catch (const process::ArgumentError& e) {
+            PyErr_SetString(classes.argument.ptr(), e.what());
+        } catch (const gasprops::UsageError& e) {
+            PyErr_SetString(classes.argument.ptr(), e.what());
+        } catch (const ArgumentError& e) {
+            PyErr_SetString(classes.argument.ptr(), e.what());
+        }
+    });
+}
+
+} // namespace pybinding

@@ -1,0 +1,76 @@
+"""gasprops: the molar properties of ideal-gas mixtures of 17 species, as the Zandril32
+calculator and its command line gasprops compute them, over whole arrays of states.
+
+>>> import gasprops
+>>> props = gasprops.state({"CH4": 0.1, "O2": 0.2, "N2atm": 0.7}, T=[300, 900, 1500], p=350)
+>>> props["h"], props["ex_total"]
+
+Every value equals what `gasprops state` writes for the same inputs, to the last bit. Besides
+state: solve (the inverse states), burn (complete combustion), and the process components on
+Streams: compressor, turbine, mixer, heat_exchanger, combustion_chamber, with their exergy
+balances and the plant_table.
+"""
+
+from ._core import SPECIES, WINDOW_ORDER, Composition
+from ._errors import (
+    ArgumentError,
+    ConvertError,
+    Error,
+    FloatError,
+    NoSolutionError,
+    PropertyWarning,
+)
+from ._state import BREAKDOWN_KEYS, KEYS, UNITS, state
+from ._process import PAIRS, T_RANGE, burn, combustion_chamber, solve
+from ._core import (
+    Chamber,
+    ExergyBalance,
+    HeatExchanger,
+    Machine,
+    Mixer,
+    PlantRow,
+    PlantTable,
+    Stream,
+    compressor,
+    heat_exchanger,
+    mixer,
+    plant_table,
+    turbine,
+)
+from . import _core
+
+_core._set_error_classes(Error, FloatError, ConvertError, NoSolutionError, ArgumentError)
+
+__all__ = [
+    "ArgumentError",
+    "BREAKDOWN_KEYS",
+    "Chamber",
+    "Composition",
+    "ConvertError",
+    "Error",
+    "ExergyBalance",
+    "FloatError",
+    "HeatExchanger",
+    "KEYS",
+    "Machine",
+    "Mixer",
+    "NoSolutionError",
+    "PAIRS",
+    "PlantRow",
+    "PlantTable",
+    "PropertyWarning",
+    "SPECIES",
+    "Stream",
+    "T_RANGE",
+    "UNITS",
+    "WINDOW_ORDER",
+    "burn",
+    "combustion_chamber",
+    "compressor",
+    "heat_exchanger",
+    "mixer",
+    "plant_table",
+    "solve",
+    "state",
+    "turbine",
+]

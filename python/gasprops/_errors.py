@@ -1,0 +1,43 @@
+"""The errors of gasprops: one class per kind, each a ValueError.
+
+str(error) is the command line's message; an error of an array call names the failing element
+first ("at index (2, 3): Invalid floating point operation"). The bare message is error.message and
+the element error.index (None for a scalar call).
+"""
+
+from __future__ import annotations
+
+
+class Error(ValueError):
+    """Base of the gasprops errors."""
+
+    message: str
+    index: tuple[int, ...] | None
+
+    def __init__(self, message: str, index: tuple[int, ...] | None = None) -> None:
+        super().__init__(message if not index else f"at index {index}: {message}")
+        self.message = message
+        self.index = index
+
+
+class FloatError(Error):
+    """A floating-point fault ended the calculation: "Invalid floating point operation",
+    "Floating point division by zero" or "Floating point overflow"."""
+
+
+class ConvertError(Error):
+    """A text is not a number by the calculator's rules: "'abc' is not a valid floating point value"."""
+
+
+class NoSolutionError(Error):
+    """No state in the temperature range gives the values asked for."""
+
+
+class ArgumentError(Error):
+    """An argument that cannot be used: an unknown species, a wrong form of mix, a bad option."""
+
+
+class PropertyWarning(UserWarning):
+    """A computed state the correlations do not vouch for: fractions that do not sum to 1, a
+    temperature outside 250 K to 1773.15 K, a species above the limit of its cp. Never changes a
+    result."""
