@@ -17,7 +17,7 @@ constexpr double kDestructionRounding = 1e-9;
 TChamber burnInChamber(const TChamberInputs& inputs) {
     const TStream& oxidant = inputs.oxidant;
     const TTemperatureRange range = inputs.range;
-    requireRange(range);
+    requireSearchRange(range);
     requireStream(oxidant, "oxidant", range);
     if (!(oxidant.molarFlow > 0))
         throw ArgumentError("the oxidant's molar flow is 0 kmol/s: nothing burns without oxidant");

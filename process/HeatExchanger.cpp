@@ -52,7 +52,7 @@ THeatExchanger exchangeHeat(const THeatExchangerInputs& inputs) {
     const TStream& hot = inputs.hot;
     const TStream& cold = inputs.cold;
     const TTemperatureRange range = inputs.range;
-    requireRange(range);
+    requireSearchRange(range);
     requireStream(hot, "hot inlet", range);
     requireStream(cold, "cold inlet", range);
     requireFraction(inputs.hotPressureRatio, "the hot side's pressure ratio");

@@ -15,7 +15,7 @@ TMachine runMachine(Machine machine, const TStream& inlet, double pOut, double e
                     TTemperatureRange range) {
     const bool compressor = machine == Machine::Compressor;
     const std::string name = compressor ? "the compressor" : "the turbine";
-    requireRange(range);
+    requireSearchRange(range);
     requireStream(inlet, "inlet", range);
     requireFraction(efficiency, "the isentropic efficiency");
     requirePressure(pOut, "the outlet pressure");

@@ -19,7 +19,7 @@ constexpr double kReversibleRounding = 1e-9;
 } // namespace
 
 TMixer mix(const std::vector<TStream>& inlets, std::optional<double> pOut, TTemperatureRange range) {
-    requireRange(range);
+    requireSearchRange(range);
     if (inlets.size() < 2)
         throw ArgumentError("a mixer takes two or more inlets, not " + std::to_string(inlets.size()));
     for (std::size_t j = 0; j < inlets.size(); ++j)

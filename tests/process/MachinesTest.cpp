@@ -196,7 +196,7 @@ TEST(Machines, BadInputs) {
                                "the inlet's fraction of CO2 is negative (-0.1)");
     expectError<ArgumentError>(
         [&] { compress(in, 500, 0.8, {.low = 3000, .high = 200}); },
-        "the temperature range from 3000 K to 200 K is not usable: it needs 1 K <= low < high "
+        "The temperature range from 3000 K to 200 K is not usable: it needs 1 K <= low < high "
         "<= 10000 K");
 }
 
