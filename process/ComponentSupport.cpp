@@ -8,7 +8,7 @@ namespace process::detail {
 
 void requireStream(const TStream& stream, std::string_view name, TTemperatureRange range) {
     checkStream(stream.composition, name);
-    const std::string whose = "the " + std::string(name) + "'s ";
+    const std::string whose = "The " + std::string(name) + "'s ";
     if (!(std::isfinite(stream.molarFlow) && stream.molarFlow >= 0))
         throw ArgumentError(whose + "molar flow is " + numberText(stream.molarFlow) +
                             " kmol/s; a flow must be 0 or above");

@@ -11,7 +11,6 @@
 #include "process/InverseStates.h"
 #include "process/MessageText.h"
 
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -52,16 +51,13 @@ double requireFinite(double value);
 void requireFinite(const TStream& stream);
 void requireFinite(const TExergyBalance& balance);
 
-// Runs `solve`; a NoSolutionError gets `what` in front of its message ("the turbine's outlet: no
+// Runs `solve`; a NoSolutionError gets `what` in front of its message ("The turbine's outlet: no
 // temperature ...").
 template <class Solve> double solvedTemperature(std::string_view what, Solve solve) {
     try {
         return solve();
     } catch (const NoSolutionError& e) {
-        std::string message = e.what();
-        if (!message.empty())
-            message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
-        throw NoSolutionError(std::string(what) + ": " + message);
+        throw NoSolutionError(prefixed(what, e.what()));
     }
 }
 

@@ -190,10 +190,11 @@ void requireRising(const Property& f, const TComposition& c, double target, TTem
         return;
     const std::string slopeName = f.cpFloor == 0 ? "cp" : "cp - R";
     const double slope = f.cpFloor == 0 ? flat->cp : flat->cp - f.cpFloor;
-    throw NoSolutionError(f.name + f.condition() + " does not rise steadily with T " + rangeText(range) +
-                          " (the mixture " + slopeName + " is " + numberText(slope) + " kJ/(kmol·K) at " +
-                          numberText(flat->T) + " K), so no single temperature gives " +
-                          targetText(f, target) + ": " + endsText(f, range));
+    throw NoSolutionError(std::string("The mixture's ") + f.name + f.condition() +
+                          " does not rise steadily with T " + rangeText(range) + " (the mixture " +
+                          slopeName + " is " + numberText(slope) + " kJ/(kmol·K) at " + numberText(flat->T) +
+                          " K), so no single temperature gives " + targetText(f, target) + ": " +
+                          endsText(f, range));
 }
 
 // ---- The first guess ----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "process/MessageText.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -15,6 +16,17 @@ std::string numberText(double value) {
                             : std::chars_format::general;
     const auto end = std::to_chars(text.data(), text.data() + text.size(), value, format).ptr;
     return std::string(text.data(), end);
+}
+
+std::string prefixed(std::string_view what, std::string_view message) {
+    std::string text = std::string(what) + ": " + std::string(message);
+    const std::size_t first = what.size() + 2;
+    const auto isUpper = [&](std::size_t i) {
+        return i < text.size() && std::isupper(static_cast<unsigned char>(text[i]));
+    };
+    if (isUpper(first) && !isUpper(first + 1))
+        text[first] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[first])));
+    return text;
 }
 
 } // namespace process

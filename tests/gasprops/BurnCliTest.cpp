@@ -211,28 +211,28 @@ TEST_P(BurnErrors, MessageAndExitStatus) {
 const ErrorCase kErrorCases[] = {
     {"lambda_below_1",
      {"--fuel", "CH4=1", "--lambda", "0.95"},
-     "gasprops: not enough oxygen for complete combustion: λ = 0.95 (the oxidant brings 1.9 kmol O2 per kmol "
+     "gasprops: Not enough oxygen for complete combustion: λ = 0.95 (the oxidant brings 1.9 kmol O2 per kmol "
      "of fuel, the fuel needs 2)\n",
      1},
     {"nothing_to_burn",
      {"--fuel", "N2=0.8,CO2=0.2", "--lambda", "1.2"},
-     "gasprops: nothing to burn: the fuel holds none of CO, CH4, C2H4, C2H6, C3H8, C4H10, C2H2, H2, H2S\n",
+     "gasprops: Nothing to burn: the fuel holds none of CO, CH4, C2H4, C2H6, C3H8, C4H10, C2H2, H2, H2S\n",
      1},
     {"oxidant_without_O2",
      {"--fuel", "CH4=1", "--oxidant", "N2=1", "--lambda", "1.2"},
-     "gasprops: the oxidant holds no O2\n",
+     "gasprops: The oxidant holds no O2\n",
      1},
     {"negative_fraction",
      {"--fuel", "CH4=1.2,N2=-0.2", "--lambda", "1.2"},
-     "gasprops: the fuel's fraction of N2 is negative (-0.2)\n",
+     "gasprops: The fuel's fraction of N2 is negative (-0.2)\n",
      1},
     {"oxidant_fractions_do_not_sum_to_1",
      {"--fuel", "CH4=1", "--oxidant", "N2atm=0.79,O2=0.2", "--lambda", "1.2"},
-     "gasprops: the oxidant's fractions sum to 0.99, not 1\n",
+     "gasprops: The oxidant's fractions sum to 0.99, not 1\n",
      1},
     {"unreachable_products_temperature",
      {"--fuel", "H2=1", "--T-products", "2800"},
-     "gasprops: no λ ≥ 1 can reach the products' temperature 2800 K (λ = 1 gives " +
+     "gasprops: No λ ≥ 1 can reach the products' temperature 2800 K (λ = 1 gives " +
          runtime::formatFixed(
              process::burn({.fuel = composition({{species::H2, 1}}), .amount = {Kind::Lambda, 1}}).productsT,
              0, 2, ".") +

@@ -190,14 +190,16 @@ const ErrorCase kErrorCases[] = {
      1},
     {"acetylene_cp_negative",
      {"solve", "--mix", "C2H2=1", "--h", "100000", "-p", "100", "--T-range", "2000:3000"},
-     "gasprops: h does not rise steadily with T from 2000 K to 3000 K (the mixture cp is -1.182253187858879 "
+     "gasprops: The mixture's h does not rise steadily with T from 2000 K to 3000 K (the mixture cp is "
+     "-1.182253187858879 "
      "kJ/(kmol·K) at 2285 K), so no single temperature gives h = 100000 kJ/kmol: h runs from "
      "113208.4958036941 "
      "kJ/kmol at 2000 K to -5380.321696305903 kJ/kmol at 3000 K\n",
      1},
     {"negative_fraction",
      {"solve", "--mix", "N2=1.5,CO2=-1", "--h", "1000", "-p", "100"},
-     "gasprops: h does not rise steadily with T from 200 K to 3000 K (the mixture cp is -0.10839791892554729 "
+     "gasprops: The mixture's h does not rise steadily with T from 200 K to 3000 K (the mixture cp is "
+     "-0.10839791892554729 "
      "kJ/(kmol·K) at 495 K), so no single temperature gives h = 1000 kJ/kmol: h runs from -872.9121060950829 "
      "kJ/kmol at 200 K to 16760.565466087253 kJ/kmol at 3000 K\n",
      1},
