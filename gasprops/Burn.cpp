@@ -5,7 +5,6 @@
 #include "runtime/NumberText.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace gasprops {
 
@@ -179,7 +178,7 @@ TOxidantAmount readAmount(const TBurnArguments& arguments) {
 int runBurn(const TBurnArguments& arguments, const TOutputOptions& options, std::ostream& out,
             std::ostream& err) {
     Diagnostics diagnostics(err);
-    try {
+    return reportingErrors(diagnostics, [&] {
         process::TCombustionInputs in{};
         in.fuel = parseMix(arguments.fuel, "--fuel");
         in.oxidant = parseMix(arguments.oxidant, "--oxidant");
@@ -195,16 +194,7 @@ int runBurn(const TBurnArguments& arguments, const TOutputOptions& options, std:
             diagnostics.warn(warning);
         writeBurn(out, burnLines(r, state, options.breakdown), options);
         return kExitSuccess;
-    } catch (const UsageError& e) {
-        diagnostics.usage(e.what());
-        return kExitUsage;
-    } catch (const std::invalid_argument& e) { // the streams or the amounts cannot burn
-        diagnostics.error("", e.what());
-        return kExitFailed;
-    } catch (const std::runtime_error& e) {
-        diagnostics.error("", e.what());
-        return kExitFailed;
-    }
+    });
 }
 
 } // namespace gasprops

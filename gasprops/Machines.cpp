@@ -8,7 +8,6 @@
 #include "runtime/NumberText.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -130,7 +129,7 @@ void writeMachine(std::ostream& out, const std::vector<TEntry>& machine, const s
 int runMachine(Machine machine, const TMachineArguments& arguments, const TOutputOptions& options,
                std::ostream& out, std::ostream& err) {
     Diagnostics diagnostics(err);
-    try {
+    return reportingErrors(diagnostics, [&] {
         // The window's order: the fractions, their sum and the molar mass, then T and p; then the
         // machine's own inputs.
         const TComposition c = parseMix(arguments.mix);
@@ -152,16 +151,7 @@ int runMachine(Machine machine, const TMachineArguments& arguments, const TOutpu
         writeMachine(out, machineEntries(m), stateEntries(in, options.breakdown),
                      stateEntries(outlet, options.breakdown), options);
         return kExitSuccess;
-    } catch (const UsageError& e) {
-        diagnostics.usage(e.what());
-        return kExitUsage;
-    } catch (const std::runtime_error& e) {
-        diagnostics.error("", e.what());
-        return kExitFailed;
-    } catch (const std::invalid_argument& e) {
-        diagnostics.error("", e.what());
-        return kExitFailed;
-    }
+    });
 }
 
 } // namespace gasprops
