@@ -188,24 +188,13 @@ TEST(Burn, JsonWithWindowDigits) {
               runtime::formatFixed(MixProperties(r.products, r.productsT, 500).k, 0, 2, "."));
 }
 
-struct ErrorCase {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string err;
-    int status;
-};
-
-void PrintTo(const ErrorCase& error, std::ostream* out) { *out << error.name; }
-
 class BurnErrors : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(BurnErrors, MessageAndExitStatus) {
     std::vector<std::string> arguments = {"burn"};
     arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
     const TRun result = runGasprops(arguments);
-    EXPECT_EQ(result.err, GetParam().err);
-    EXPECT_EQ(result.status, GetParam().status);
-    EXPECT_EQ(result.out, "");
+    expectFailed(result, GetParam().err, GetParam().status);
 }
 
 const ErrorCase kErrorCases[] = {

@@ -444,22 +444,11 @@ TEST(Warnings, SpeciesAboveItsValidityLimit) {
 }
 
 // Errors: the message on standard error, nothing on standard output, and the status.
-struct ErrorCase {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string err;
-    int status;
-};
-
-void PrintTo(const ErrorCase& error, std::ostream* out) { *out << error.name; }
-
 class Errors : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(Errors, MessageAndExitStatus) {
     const TRun result = runGasprops(GetParam().arguments);
-    EXPECT_EQ(result.err, GetParam().err);
-    EXPECT_EQ(result.status, GetParam().status);
-    EXPECT_EQ(result.out, "");
+    expectFailed(result, GetParam().err, GetParam().status);
 }
 
 const ErrorCase kErrorCases[] = {
@@ -575,22 +564,12 @@ const ErrorCase kErrorCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cli, Errors, testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct BatchInputCase {
-    const char* name;
-    const char* input;
-    const char* err;
-};
-
-void PrintTo(const BatchInputCase& input, std::ostream* out) { *out << input.name; }
-
 class BatchInputErrors : public testing::TestWithParam<BatchInputCase> {};
 
 // A header that cannot be read fails the batch as a whole: no rows, exit status 1.
 TEST_P(BatchInputErrors, HeaderFailsTheBatch) {
     const TRun result = runGasprops({"batch", "-"}, GetParam().input);
-    EXPECT_EQ(result.err, GetParam().err);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
+    expectFailed(result, GetParam().err, 1);
 }
 
 const BatchInputCase kBatchInputCases[] = {

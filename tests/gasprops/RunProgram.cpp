@@ -78,3 +78,13 @@ TRun runGasprops(const std::vector<std::string>& arguments, std::string_view inp
     const int status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -WTERMSIG(wstatus);
     return {out.read(), err.read(), status};
 }
+
+void PrintTo(const ErrorCase& error, std::ostream* out) { *out << error.name; }
+
+void PrintTo(const BatchInputCase& input, std::ostream* out) { *out << input.name; }
+
+void expectFailed(const TRun& result, std::string_view err, int status) {
+    EXPECT_EQ(result.err, err);
+    EXPECT_EQ(result.status, status);
+    EXPECT_EQ(result.out, "");
+}

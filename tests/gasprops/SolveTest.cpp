@@ -130,22 +130,11 @@ TEST(Solve, IsentropicCompressionOfAir) {
     EXPECT_NEAR(number(found.at("s")), number(s), 3e-8);
 }
 
-struct ErrorCase {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string err;
-    int status;
-};
-
-void PrintTo(const ErrorCase& error, std::ostream* out) { *out << error.name; }
-
 class SolveErrors : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(SolveErrors, MessageAndExitStatus) {
     const TRun result = runGasprops(GetParam().arguments);
-    EXPECT_EQ(result.err, GetParam().err);
-    EXPECT_EQ(result.status, GetParam().status);
-    EXPECT_EQ(result.out, "");
+    expectFailed(result, GetParam().err, GetParam().status);
 }
 
 const std::string kPairUsage =
@@ -272,24 +261,14 @@ TEST(BatchPairs, RowsMatchSolve) {
         EXPECT_EQ(records[1][i], found.at(records[0][i])) << records[0][i];
 }
 
-struct HeaderCase {
-    const char* name;
-    const char* input;
-    const char* err;
-};
-
-void PrintTo(const HeaderCase& header, std::ostream* out) { *out << header.name; }
-
-class BatchPairHeaders : public testing::TestWithParam<HeaderCase> {};
+class BatchPairHeaders : public testing::TestWithParam<BatchInputCase> {};
 
 TEST_P(BatchPairHeaders, HeaderFailsTheBatch) {
     const TRun result = runGasprops({"batch", "-"}, GetParam().input);
-    EXPECT_EQ(result.err, GetParam().err);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
+    expectFailed(result, GetParam().err, 1);
 }
 
-const HeaderCase kHeaderCases[] = {
+const BatchInputCase kBatchInputCases[] = {
     {"no_pair", "O2,u,p\n1,2,3\n",
      "gasprops: line 1: the columns 'u', 'p' make no pair (expected h, h_total or s with p, u with v, or h "
      "with "
@@ -307,7 +286,7 @@ const HeaderCase kHeaderCases[] = {
     {"repeated_key", "O2,h,p,h\n1,2,3,4\n", "gasprops: line 1: column 'h' appears twice\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cli, BatchPairHeaders, testing::ValuesIn(kHeaderCases),
+INSTANTIATE_TEST_SUITE_P(Cli, BatchPairHeaders, testing::ValuesIn(kBatchInputCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatchPairs, RangeOptionIsChecked) {
