@@ -20,8 +20,6 @@ namespace {
 
 using Kind = process::TOxidantAmount::Kind;
 
-const std::string kRunHelp = "Run with --help for more information.\n";
-
 // Natural gas at 15 % excess air, the fuel preheated, at 5 bar with 2 % of the LHV lost.
 const std::vector<std::string> kNaturalGas = {"burn",         "--fuel", "CH4=0.9,C2H6=0.05,CO2=0.05",
                                               "--excess-air", "15",     "--T-fuel",
@@ -35,19 +33,6 @@ process::TCombustion naturalGas() {
          .fuelT = 350,
          .p = 500,
          .heatLoss = 0.02});
-}
-
-std::vector<std::string> with(std::vector<std::string> arguments, std::initializer_list<std::string> more) {
-    arguments.insert(arguments.end(), more);
-    return arguments;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
 }
 
 // The json keys in the order written, with the library's values.

@@ -31,25 +31,6 @@ using species::H2O;
 using species::N2atm;
 using species::O2;
 
-const std::string kRunHelp = "Run with --help for more information.\n";
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
-
-std::vector<std::vector<std::string>> csvRecords(const std::string& text) {
-    std::istringstream in(text);
-    gasprops::CsvReader reader(in);
-    std::vector<std::vector<std::string>> records;
-    for (std::vector<std::string> fields; reader.next(fields);)
-        records.push_back(fields);
-    return records;
-}
-
 // The text reads back, by the C library's conversion, to exactly `value`.
 void expectReadsBack(const std::string& text, double value, const std::string& what) {
     char* end = nullptr;

@@ -22,11 +22,6 @@ const std::vector<std::string> kExpandFlueGas = {
     "expand",       "--mix", "N2atm=0.72,O2=0.03,CO2=0.1,H2O=0.15", "-T", "1500", "-p", "1500", "--to", "105",
     "--efficiency", "0.9"};
 
-std::vector<std::string> with(std::vector<std::string> arguments, std::initializer_list<std::string> more) {
-    arguments.insert(arguments.end(), more);
-    return arguments;
-}
-
 // The json keys carry the library's values to the last bit, and the inlet and outlet are the
 // objects gasprops state writes for those states.
 TEST(Machines, JsonIsTheLibrarysResult) {

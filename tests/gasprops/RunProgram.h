@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -36,3 +37,15 @@ void PrintTo(const BatchInputCase& input, std::ostream* out);
 // Expects the run to have ended with `err` on standard error, the exit status `status` and
 // nothing on standard output.
 void expectFailed(const TRun& result, std::string_view err, int status);
+
+// The line gasprops adds after a usage error.
+inline const std::string kRunHelp = "Run with --help for more information.\n";
+
+// The arguments with `more` after them.
+std::vector<std::string> with(std::vector<std::string> arguments, std::initializer_list<std::string> more);
+
+// The lines of a text, without their line ends.
+std::vector<std::string> lines(const std::string& text);
+
+// The records of a text in the csv format, as gasprops reads them.
+std::vector<std::vector<std::string>> csvRecords(const std::string& text);

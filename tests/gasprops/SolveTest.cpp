@@ -21,7 +21,6 @@
 
 namespace {
 
-const std::string kRunHelp = "Run with --help for more information.\n";
 const char* const kFlueGas = "N2atm=0.71,O2=0.04,CO2=0.12,H2O=0.12,CO=0.005,SO2=0.005";
 
 // "key,value,unit" lines of the csv format, by key.
@@ -33,15 +32,6 @@ std::map<std::string, std::string> csvValues(const std::string& text) {
         if (fields.size() == 3)
             values[fields[0]] = fields[1];
     return values;
-}
-
-std::vector<std::vector<std::string>> csvRecords(const std::string& text) {
-    std::istringstream in(text);
-    gasprops::CsvReader reader(in);
-    std::vector<std::vector<std::string>> records;
-    for (std::vector<std::string> fields; reader.next(fields);)
-        records.push_back(fields);
-    return records;
 }
 
 // The value on the table format's line of `key`, as written.
