@@ -93,25 +93,15 @@ void writeBurn(std::ostream& out, const std::vector<TLine>& lines, const TOutput
             keyWidth = std::max(keyWidth, dottedKey(line).size());
             valueWidth = std::max(valueWidth, windowText(line.column, line.value).size());
         }
-        for (const TLine& line : lines) {
-            const std::string key = dottedKey(line);
-            const std::string value = windowText(line.column, line.value);
-            text += key;
-            text.append(keyWidth - key.size() + 1 + valueWidth - value.size(), ' ');
-            text += value;
-            if (!line.column.unit.empty())
-                (text += ' ') += line.column.unit;
-            text += '\n';
-        }
+        for (const TLine& line : lines)
+            appendTableLine(text, dottedKey(line), keyWidth, windowText(line.column, line.value), valueWidth,
+                            line.column.unit);
         break;
     }
     case Format::Csv:
         text = "quantity,value,unit\n";
-        for (const TLine& line : lines) {
-            (text += dottedKey(line)) += ',';
-            appendValue(text, line.column, line.value, options.digits);
-            ((text += ',') += line.column.unit) += '\n';
-        }
+        for (const TLine& line : lines)
+            appendCsvLine(text, dottedKey(line), line.column, line.value, options.digits);
         break;
     case Format::Json: {
         text = "{";

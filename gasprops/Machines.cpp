@@ -48,12 +48,6 @@ std::vector<TEntry> stateEntries(const TStateValues& values, bool breakdown) {
     return entries;
 }
 
-void appendPadded(std::string& out, std::string_view text, std::size_t width) {
-    if (text.size() < width)
-        out.append(width - text.size(), ' ');
-    out += text;
-}
-
 // The members of a json object, each on a line of its own after `indent`, the first without the
 // comma that separates the others.
 void appendJsonEntries(std::string& out, const std::vector<TEntry>& entries, Digits digits,
@@ -90,23 +84,14 @@ void writeMachine(std::ostream& out, const std::vector<TEntry>& machine, const s
             keyWidth = std::max(keyWidth, e.key.size());
             valueWidth = std::max(valueWidth, static_cast<std::size_t>(e.column.width));
         }
-        for (const TEntry& e : all) {
-            text += e.key;
-            text.append(keyWidth - e.key.size() + 1, ' ');
-            appendPadded(text, windowText(e.column, e.value), valueWidth);
-            if (!e.column.unit.empty())
-                (text += ' ') += e.column.unit;
-            text += '\n';
-        }
+        for (const TEntry& e : all)
+            appendTableLine(text, e.key, keyWidth, windowText(e.column, e.value), valueWidth, e.column.unit);
         break;
     }
     case Format::Csv:
         text = "quantity,value,unit\n";
-        for (const TEntry& e : all) {
-            (text += e.key) += ',';
-            appendValue(text, e.column, e.value, options.digits);
-            ((text += ',') += e.column.unit) += '\n';
-        }
+        for (const TEntry& e : all)
+            appendCsvLine(text, e.key, e.column, e.value, options.digits);
         break;
     case Format::Json:
         text = "{";
