@@ -5,7 +5,6 @@
 #include "runtime/NumberText.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace gasprops {
 
@@ -94,25 +93,15 @@ void writeBurn(std::ostream& out, const std::vector<TLine>& lines, const TOutput
             keyWidth = std::max(keyWidth, dottedKey(line).size());
             valueWidth = std::max(valueWidth, windowText(line.column, line.value).size());
         }
-        for (const TLine& line : lines) {
-            const std::string key = dottedKey(line);
-            const std::string value = windowText(line.column, line.value);
-            text += key;
-            text.append(keyWidth - key.size() + 1 + valueWidth - value.size(), ' ');
-            text += value;
-            if (!line.column.unit.empty())
-                (text += ' ') += line.column.unit;
-            text += '\n';
-        }
+        for (const TLine& line : lines)
+            appendTableLine(text, dottedKey(line), keyWidth, windowText(line.column, line.value), valueWidth,
+                            line.column.unit);
         break;
     }
     case Format::Csv:
         text = "quantity,value,unit\n";
-        for (const TLine& line : lines) {
-            (text += dottedKey(line)) += ',';
-            appendValue(text, line.column, line.value, options.digits);
-            ((text += ',') += line.column.unit) += '\n';
-        }
+        for (const TLine& line : lines)
+            appendCsvLine(text, dottedKey(line), line.column, line.value, options.digits);
         break;
     case Format::Json: {
         text = "{";
@@ -179,7 +168,7 @@ TOxidantAmount readAmount(const TBurnArguments& arguments) {
 int runBurn(const TBurnArguments& arguments, const TOutputOptions& options, std::ostream& out,
             std::ostream& err) {
     Diagnostics diagnostics(err);
-    try {
+    return reportingErrors(diagnostics, [&] {
         process::TCombustionInputs in{};
         in.fuel = parseMix(arguments.fuel, "--fuel");
         in.oxidant = parseMix(arguments.oxidant, "--oxidant");
@@ -195,16 +184,7 @@ int runBurn(const TBurnArguments& arguments, const TOutputOptions& options, std:
             diagnostics.warn(warning);
         writeBurn(out, burnLines(r, state, options.breakdown), options);
         return kExitSuccess;
-    } catch (const UsageError& e) {
-        diagnostics.usage(e.what());
-        return kExitUsage;
-    } catch (const std::invalid_argument& e) { // the streams or the amounts cannot burn
-        diagnostics.error("", e.what());
-        return kExitFailed;
-    } catch (const std::runtime_error& e) {
-        diagnostics.error("", e.what());
-        return kExitFailed;
-    }
+    });
 }
 
 } // namespace gasprops

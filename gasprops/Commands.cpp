@@ -11,19 +11,6 @@ namespace {
 
 constexpr std::string_view kProgram = "gasprops: ";
 
-// Runs `step`, and turns the errors that end it into their message and exit status.
-template <class Step> int reportingErrors(Diagnostics& diagnostics, Step step) {
-    try {
-        return step();
-    } catch (const UsageError& e) {
-        diagnostics.usage(e.what());
-        return kExitUsage;
-    } catch (const std::runtime_error& e) {
-        diagnostics.error("", e.what());
-        return kExitFailed;
-    }
-}
-
 void warnAbout(Diagnostics& diagnostics, const TComposition& c, double sum, double T) {
     for (const auto& warning : stateWarnings(c, sum, T))
         diagnostics.warn(warning);

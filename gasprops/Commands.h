@@ -1,11 +1,13 @@
 #pragma once
 
+#include "gasprops/Inputs.h"
 #include "gasprops/Output.h"
 #include "gasprops/Pairs.h"
 
 #include <istream>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,6 +36,24 @@ private:
     std::ostream& err_;
     std::set<std::string> shown_;
 };
+
+// Runs `step` and turns the errors that end it into their message and exit status: a command line
+// that cannot be understood (UsageError), an input no calculation can use (std::invalid_argument,
+// process::ArgumentError among them) or a calculation that failed (std::runtime_error).
+template <class Step> int reportingErrors(Diagnostics& diagnostics, Step step) {
+    try {
+        return step();
+    } catch (const UsageError& e) {
+        diagnostics.usage(e.what());
+        return kExitUsage;
+    } catch (const std::invalid_argument& e) {
+        diagnostics.error("", e.what());
+        return kExitFailed;
+    } catch (const std::runtime_error& e) {
+        diagnostics.error("", e.what());
+        return kExitFailed;
+    }
+}
 
 // gasprops state: one state, a quantity per line.
 int runState(std::string_view mix, std::string_view T, std::string_view p, const TOutputOptions& options,

@@ -8,7 +8,6 @@
 #include "runtime/NumberText.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,12 +48,6 @@ std::vector<TEntry> stateEntries(const TStateValues& values, bool breakdown) {
     return entries;
 }
 
-void appendPadded(std::string& out, std::string_view text, std::size_t width) {
-    if (text.size() < width)
-        out.append(width - text.size(), ' ');
-    out += text;
-}
-
 // The members of a json object, each on a line of its own after `indent`, the first without the
 // comma that separates the others.
 void appendJsonEntries(std::string& out, const std::vector<TEntry>& entries, Digits digits,
@@ -91,23 +84,14 @@ void writeMachine(std::ostream& out, const std::vector<TEntry>& machine, const s
             keyWidth = std::max(keyWidth, e.key.size());
             valueWidth = std::max(valueWidth, static_cast<std::size_t>(e.column.width));
         }
-        for (const TEntry& e : all) {
-            text += e.key;
-            text.append(keyWidth - e.key.size() + 1, ' ');
-            appendPadded(text, windowText(e.column, e.value), valueWidth);
-            if (!e.column.unit.empty())
-                (text += ' ') += e.column.unit;
-            text += '\n';
-        }
+        for (const TEntry& e : all)
+            appendTableLine(text, e.key, keyWidth, windowText(e.column, e.value), valueWidth, e.column.unit);
         break;
     }
     case Format::Csv:
         text = "quantity,value,unit\n";
-        for (const TEntry& e : all) {
-            (text += e.key) += ',';
-            appendValue(text, e.column, e.value, options.digits);
-            ((text += ',') += e.column.unit) += '\n';
-        }
+        for (const TEntry& e : all)
+            appendCsvLine(text, e.key, e.column, e.value, options.digits);
         break;
     case Format::Json:
         text = "{";
@@ -130,7 +114,7 @@ void writeMachine(std::ostream& out, const std::vector<TEntry>& machine, const s
 int runMachine(Machine machine, const TMachineArguments& arguments, const TOutputOptions& options,
                std::ostream& out, std::ostream& err) {
     Diagnostics diagnostics(err);
-    try {
+    return reportingErrors(diagnostics, [&] {
         // The window's order: the fractions, their sum and the molar mass, then T and p; then the
         // machine's own inputs.
         const TComposition c = parseMix(arguments.mix);
@@ -152,16 +136,7 @@ int runMachine(Machine machine, const TMachineArguments& arguments, const TOutpu
         writeMachine(out, machineEntries(m), stateEntries(in, options.breakdown),
                      stateEntries(outlet, options.breakdown), options);
         return kExitSuccess;
-    } catch (const UsageError& e) {
-        diagnostics.usage(e.what());
-        return kExitUsage;
-    } catch (const std::runtime_error& e) {
-        diagnostics.error("", e.what());
-        return kExitFailed;
-    } catch (const std::invalid_argument& e) {
-        diagnostics.error("", e.what());
-        return kExitFailed;
-    }
+    });
 }
 
 } // namespace gasprops

@@ -99,6 +99,23 @@ void appendValue(std::string& out, const TColumn& column, double value, Digits d
     out.append(text, text.find_first_not_of(' '));
 }
 
+void appendTableLine(std::string& out, std::string_view key, std::size_t keyWidth, std::string_view value,
+                     std::size_t valueWidth, std::string_view unit) {
+    out += key;
+    out.append(keyWidth - key.size() + 1, ' ');
+    appendPadded(out, value, valueWidth);
+    if (!unit.empty())
+        (out += ' ') += unit;
+    out += '\n';
+}
+
+void appendCsvLine(std::string& out, std::string_view key, const TColumn& column, double value,
+                   Digits digits) {
+    (out += key) += ',';
+    appendValue(out, column, value, digits);
+    ((out += ',') += column.unit) += '\n';
+}
+
 void writeState(std::ostream& out, const TStateValues& values, const TOutputOptions& options) {
     const auto columns = outputColumns(true, options.breakdown);
     std::string text;
@@ -110,23 +127,15 @@ void writeState(std::ostream& out, const TStateValues& values, const TOutputOpti
             keyWidth = std::max(keyWidth, column.key.size());
             valueWidth = std::max(valueWidth, static_cast<std::size_t>(column.width));
         }
-        for (const TColumn& column : columns) {
-            text += column.key;
-            text.append(keyWidth - column.key.size() + 1, ' ');
-            appendPadded(text, windowText(column, column.of(values)), valueWidth);
-            if (!column.unit.empty())
-                (text += ' ') += column.unit;
-            text += '\n';
-        }
+        for (const TColumn& column : columns)
+            appendTableLine(text, column.key, keyWidth, windowText(column, column.of(values)), valueWidth,
+                            column.unit);
         break;
     }
     case Format::Csv:
         text = "quantity,value,unit\n";
-        for (const TColumn& column : columns) {
-            (text += column.key) += ',';
-            appendValue(text, column, column.of(values), options.digits);
-            ((text += ',') += column.unit) += '\n';
-        }
+        for (const TColumn& column : columns)
+            appendCsvLine(text, column.key, column, column.of(values), options.digits);
         break;
     case Format::Json:
         text = "{";

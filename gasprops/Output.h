@@ -50,6 +50,14 @@ std::string windowText(const TColumn& column, double value);
 // without its padding.
 void appendValue(std::string& out, const TColumn& column, double value, Digits digits);
 
+// One quantity on its line. Table: the key padded to `keyWidth`, a blank, the value's text
+// right-aligned in `valueWidth`, then " unit" when there is one. Csv: "key,value,unit", the value
+// by appendValue.
+void appendTableLine(std::string& out, std::string_view key, std::size_t keyWidth, std::string_view value,
+                     std::size_t valueWidth, std::string_view unit);
+void appendCsvLine(std::string& out, std::string_view key, const TColumn& column, double value,
+                   Digits digits);
+
 // One state, a quantity per line: "key  value unit" (table: each value as the window writes it,
 // right-aligned), "quantity,value,unit" (csv) or one JSON object of keys and values.
 void writeState(std::ostream& out, const TStateValues& values, const TOutputOptions& options);

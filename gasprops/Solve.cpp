@@ -3,7 +3,6 @@
 #include "gasprops/Commands.h"
 #include "gasprops/Inputs.h"
 #include "gasprops/Text.h"
-#include "process/Errors.h"
 #include "runtime/NumberText.h"
 
 #include <algorithm>
@@ -33,7 +32,7 @@ std::string pairUsage(const std::vector<std::string_view>& givenOptions) {
 int runSolve(const TSolveArguments& arguments, const TOutputOptions& options, std::ostream& out,
              std::ostream& err) {
     Diagnostics diagnostics(err);
-    try {
+    return reportingErrors(diagnostics, [&] {
         // The pair and the range first: a command line that cannot be understood computes nothing.
         const struct {
             std::string_view key, option;
@@ -66,16 +65,7 @@ int runSolve(const TSolveArguments& arguments, const TOutputOptions& options, st
             diagnostics.warn(warning);
         writeState(out, values, options);
         return kExitSuccess;
-    } catch (const UsageError& e) {
-        diagnostics.usage(e.what());
-        return kExitUsage;
-    } catch (const std::runtime_error& e) {
-        diagnostics.error("", e.what());
-        return kExitFailed;
-    } catch (const process::ArgumentError& e) {
-        diagnostics.error("", e.what());
-        return kExitFailed;
-    }
+    });
 }
 
 } // namespace gasprops

@@ -1,5 +1,6 @@
 #include "process/Combustion.h"
 
+#include "process/MessageText.h"
 #include "runtime/FloatFaults.h"
 #include "runtime/NumberText.h"
 
@@ -45,13 +46,6 @@ constexpr std::array<TOxidation, kSpeciesCount> kOxidation = {{
 }};
 static_assert(kOxidation.size() == kSpeciesCount);
 
-// A number as typed: the shortest text that reads back to it.
-std::string shortest(double value) {
-    std::array<char, 32> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-    return std::string(text.data(), end);
-}
-
 // A computed amount to six significant digits.
 std::string rounded(double value) {
     std::array<char, 32> text{};
@@ -77,9 +71,9 @@ void checkOxidant(const TComposition& oxidant) {
     checkStream(oxidant, "oxidant");
     for (std::size_t i = 0; i < kSpeciesCount; ++i)
         if (isCombustible(i) && oxidant[i] != 0)
-            throw ArgumentError("the oxidant holds " + name(i) + ", which burns: give it with the fuel");
+            throw ArgumentError("The oxidant holds " + name(i) + ", which burns: give it with the fuel");
     if (oxidant[species::O2] == 0)
-        throw ArgumentError("the oxidant holds no O2");
+        throw ArgumentError("The oxidant holds no O2");
 }
 
 // The fuel needs O2 from the oxidant; returns how much [kmol/kmol fuel].
@@ -92,14 +86,14 @@ double checkedStoichiometricO2(const TComposition& fuel) {
     for (std::size_t i = 0; i < kSpeciesCount; ++i)
         combustible = combustible || (isCombustible(i) && fuel[i] != 0);
     if (!combustible)
-        throw ArgumentError("nothing to burn: the fuel holds none of CO, CH4, C2H4, C2H6, C3H8, C4H10, "
+        throw ArgumentError("Nothing to burn: the fuel holds none of CO, CH4, C2H4, C2H6, C3H8, C4H10, "
                             "C2H2, H2, H2S");
-    throw ArgumentError("nothing to burn: the fuel holds at least the O2 its combustibles need");
+    throw ArgumentError("Nothing to burn: the fuel holds at least the O2 its combustibles need");
 }
 
 void requireEnoughOxygen(double lambda, double oxidantO2, double O2Stoich) {
     if (!(lambda >= 1))
-        throw ArgumentError("not enough oxygen for complete combustion: λ = " + shortest(lambda) +
+        throw ArgumentError("Not enough oxygen for complete combustion: λ = " + numberText(lambda) +
                             " (the oxidant brings " + rounded(oxidantO2) +
                             " kmol O2 per kmol of fuel, the fuel needs " + rounded(O2Stoich) + ")");
 }
@@ -124,14 +118,14 @@ TComposition products(const TComposition& fuel, const TComposition& oxidant, dou
 
 void checkTemperature(double T, std::string_view what, const TTemperatureRange& range) {
     if (!(T >= range.low && T <= range.high))
-        throw ArgumentError("the " + std::string(what) + " " + shortest(T) + " K lies outside " +
-                            shortest(range.low) + " K to " + shortest(range.high) + " K");
+        throw ArgumentError("The " + std::string(what) + " " + numberText(T) + " K lies outside " +
+                            numberText(range.low) + " K to " + numberText(range.high) + " K");
 }
 
 void warnOutsideCorrelations(std::vector<std::string>& warnings, double T, std::string_view what) {
     if (T < kCorrelationsLow || T > kCorrelationsHigh)
-        warnings.push_back("the " + std::string(what) + " " + shortest(T) + " K lies outside " +
-                           shortest(kCorrelationsLow) + " K to " + shortest(kCorrelationsHigh) +
+        warnings.push_back("the " + std::string(what) + " " + numberText(T) + " K lies outside " +
+                           numberText(kCorrelationsLow) + " K to " + numberText(kCorrelationsHigh) +
                            " K, the range the correlations were made for");
 }
 
@@ -153,18 +147,18 @@ const char* amountName(TOxidantAmount::Kind kind) {
 void checkInputs(const TCombustionInputs& in) {
     const TTemperatureRange& range = in.range;
     if (!(range.low > 0 && range.low < range.high && std::isfinite(range.high)))
-        throw ArgumentError("the temperature range " + shortest(range.low) + " K to " + shortest(range.high) +
-                            " K does not run upward from above 0 K");
+        throw ArgumentError("The temperature range " + numberText(range.low) + " K to " +
+                            numberText(range.high) + " K does not run upward from above 0 K");
     checkTemperature(in.fuelT, "fuel's temperature", range);
     checkTemperature(in.oxidantT, "oxidant's temperature", range);
     if (!(in.p > 0 && std::isfinite(in.p)))
-        throw ArgumentError("the pressure " + shortest(in.p) + " kPa is not above 0 kPa");
+        throw ArgumentError("The pressure " + numberText(in.p) + " kPa is not above 0 kPa");
     if (!(in.heatLoss >= 0 && in.heatLoss <= 1))
-        throw ArgumentError("the heat loss " + shortest(in.heatLoss) +
+        throw ArgumentError("The heat loss " + numberText(in.heatLoss) +
                             " is not a fraction of the LHV from 0 to 1");
     if (!std::isfinite(in.amount.value))
-        throw ArgumentError("the " + std::string(amountName(in.amount.kind)) + " " +
-                            shortest(in.amount.value) + " is not a finite number");
+        throw ArgumentError("The " + std::string(amountName(in.amount.kind)) + " " +
+                            numberText(in.amount.value) + " is not a finite number");
 }
 
 // How far below 1 a λ solved from a products' temperature may fall and still be taken as 1: the
@@ -200,7 +194,7 @@ TAmount lambdaForProductsTemperature(const TCombustionInputs& in, double O2Stoic
     // The temperature λ = 1 gives, typed back, may solve to a hair below 1.
     if (lambda >= 1 - kLambdaRounding)
         return {1, checked(O2Stoich / in.oxidant[species::O2])};
-    std::string message = "no λ ≥ 1 can reach the products' temperature " + shortest(T) + " K";
+    std::string message = "No λ ≥ 1 can reach the products' temperature " + numberText(T) + " K";
     try {
         TCombustionInputs stoichiometric = in;
         stoichiometric.amount = {TOxidantAmount::Kind::Lambda, 1};
@@ -214,16 +208,16 @@ TAmount lambdaForProductsTemperature(const TCombustionInputs& in, double O2Stoic
 } // namespace
 
 void checkStream(const TComposition& c, std::string_view stream) {
-    const std::string whose = "the " + std::string(stream) + "'s ";
+    const std::string whose = "The " + std::string(stream) + "'s ";
     for (std::size_t i = 0; i < kSpeciesCount; ++i) {
         if (std::isnan(c[i]))
             throw ArgumentError(whose + "fraction of " + name(i) + " is not a number");
         if (c[i] < 0)
-            throw ArgumentError(whose + "fraction of " + name(i) + " is negative (" + shortest(c[i]) + ")");
+            throw ArgumentError(whose + "fraction of " + name(i) + " is negative (" + numberText(c[i]) + ")");
     }
     const double sum = FractionSum(c);
     if (!(std::fabs(sum - 1) <= kFractionSumTolerance))
-        throw ArgumentError(whose + "fractions sum to " + shortest(sum) + ", not 1");
+        throw ArgumentError(whose + "fractions sum to " + numberText(sum) + ", not 1");
 }
 
 bool isCombustible(std::size_t species) { return kOxidation.at(species).O2 > 0; }
@@ -349,8 +343,7 @@ TCombustion burn(const TCombustionInputs& in) {
         try {
             r.productsT = temperatureFromTotalEnthalpy(r.products, productsEnthalpy, in.range);
         } catch (const NoSolutionError& e) {
-            throw NoSolutionError("no products' temperature closes the energy balance: " +
-                                  std::string(e.what()));
+            throw NoSolutionError(prefixed("No products' temperature closes the energy balance", e.what()));
         }
     }
 
@@ -372,7 +365,7 @@ TCombustion burn(const TCombustionInputs& in) {
     warnOutsideCorrelations(r.warnings, in.oxidantT, "oxidant's temperature");
     if (r.productsT > kCorrelationsHigh)
         r.warnings.push_back("the products' temperature " + kelvin(r.productsT) + " lies above " +
-                             shortest(kCorrelationsHigh) +
+                             numberText(kCorrelationsHigh) +
                              " K, beyond the correlations' range; complete combustion ignores "
                              "dissociation, so it is an upper bound");
     else if (r.productsT < kCorrelationsLow)

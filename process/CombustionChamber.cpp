@@ -17,16 +17,16 @@ constexpr double kDestructionRounding = 1e-9;
 TChamber burnInChamber(const TChamberInputs& inputs) {
     const TStream& oxidant = inputs.oxidant;
     const TTemperatureRange range = inputs.range;
-    requireRange(range);
+    requireSearchRange(range);
     requireStream(oxidant, "oxidant", range);
     if (!(oxidant.molarFlow > 0))
-        throw ArgumentError("the oxidant's molar flow is 0 kmol/s: nothing burns without oxidant");
+        throw ArgumentError("The oxidant's molar flow is 0 kmol/s: nothing burns without oxidant");
     const double fuelP = inputs.fuelP.value_or(oxidant.p);
-    requirePressure(fuelP, "the fuel's pressure");
+    requirePressure(fuelP, "The fuel's pressure");
     if (fuelP < oxidant.p)
-        throw ArgumentError("the fuel's pressure " + numberText(fuelP) + " kPa lies below the oxidant's " +
+        throw ArgumentError("The fuel's pressure " + numberText(fuelP) + " kPa lies below the oxidant's " +
                             numberText(oxidant.p) + " kPa: the fuel could not enter");
-    requireFraction(inputs.pressureRatio, "the pressure ratio");
+    requireFraction(inputs.pressureRatio, "The pressure ratio");
 
     // burn works per kmol of fuel; the setting decides the oxidant per fuel or the products' T.
     TCombustionInputs in{.fuel = inputs.fuel,
@@ -41,7 +41,7 @@ TChamber burnInChamber(const TChamberInputs& inputs) {
     switch (inputs.setting.kind) {
     case TChamberSetting::Kind::FuelFlow:
         if (!(std::isfinite(value) && value > 0))
-            throw ArgumentError("the fuel flow is " + numberText(value) + " kmol/s; it must be above 0");
+            throw ArgumentError("The fuel flow is " + numberText(value) + " kmol/s; it must be above 0");
         in.amount = {TOxidantAmount::Kind::MolesPerFuel, requireFinite(oxidant.molarFlow / value)};
         break;
     case TChamberSetting::Kind::OutletT:
@@ -52,7 +52,7 @@ TChamber burnInChamber(const TChamberInputs& inputs) {
     try {
         r = burn(in);
     } catch (const NoSolutionError& e) {
-        throw NoSolutionError(std::string("the combustion chamber: ") + e.what());
+        throw NoSolutionError(prefixed("The combustion chamber", e.what()));
     }
     const double nFuel = inputs.setting.kind == TChamberSetting::Kind::FuelFlow
                              ? value
@@ -101,11 +101,11 @@ TChamber burnInChamber(const TChamberInputs& inputs) {
         else
             exF -= gained;
     }
-    result.exergy = fuelAndProduct(exF, exP, "the combustion chamber");
+    result.exergy = fuelAndProduct(exF, exP, "The combustion chamber");
     // Complete combustion destroys exergy down to pressures far below any plant's; where it would
     // create some, the products could not form and the model does not hold.
     if (result.exergy.exD < -kDestructionRounding * std::fmax(std::fabs(exF), std::fabs(exP)))
-        throw NoSolutionError("the combustion chamber: complete combustion at " + numberText(oxidant.p) +
+        throw NoSolutionError("The combustion chamber: complete combustion at " + numberText(oxidant.p) +
                               " kPa would create exergy (E_D = " + numberText(result.exergy.exD) +
                               " kW), so its products could not form");
     requireFinite(result.fuel);

@@ -2,35 +2,13 @@
 
 #include "runtime/FloatFaults.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 
 namespace process::detail {
 
-std::string numberText(double value) {
-    // As the solvers write numbers: no exponent for everyday magnitudes, no "-0".
-    std::array<char, 64> text{};
-    value = value == 0 ? 0.0 : value;
-    const double magnitude = std::fabs(value);
-    const auto format = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e16)
-                            ? std::chars_format::fixed
-                            : std::chars_format::general;
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), value, format).ptr;
-    return std::string(text.data(), end);
-}
-
-void requireRange(TTemperatureRange range) {
-    if (!(kRangeLimits.low <= range.low && range.low < range.high && range.high <= kRangeLimits.high))
-        throw ArgumentError("the temperature range from " + numberText(range.low) + " K to " +
-                            numberText(range.high) + " K is not usable: it needs " +
-                            numberText(kRangeLimits.low) +
-                            " K <= low < high <= " + numberText(kRangeLimits.high) + " K");
-}
-
 void requireStream(const TStream& stream, std::string_view name, TTemperatureRange range) {
     checkStream(stream.composition, name);
-    const std::string whose = "the " + std::string(name) + "'s ";
+    const std::string whose = "The " + std::string(name) + "'s ";
     if (!(std::isfinite(stream.molarFlow) && stream.molarFlow >= 0))
         throw ArgumentError(whose + "molar flow is " + numberText(stream.molarFlow) +
                             " kmol/s; a flow must be 0 or above");

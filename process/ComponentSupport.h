@@ -1,6 +1,6 @@
 #pragma once
 
-// What the components share: the checks of their inputs, the text of numbers in messages, the
+// What the components share: the checks of their inputs, the
 // flow exergy split at T0, and the balance from fuel and product. Include only from the process
 // library.
 
@@ -8,20 +8,13 @@
 #include "process/Combustion.h"
 #include "process/Components.h"
 #include "process/Errors.h"
+#include "process/InverseStates.h"
+#include "process/MessageText.h"
 
-#include <cctype>
 #include <string>
 #include <string_view>
 
 namespace process::detail {
-
-// The shortest text that reads back to the value, as the solvers write numbers: "300", "0.85",
-// "1000000", "1e-20".
-std::string numberText(double value);
-
-// ArgumentError unless kRangeLimits.low <= low < high <= kRangeLimits.high, the solvers' limits.
-void requireRange(TTemperatureRange range);
-inline constexpr TTemperatureRange kRangeLimits = {1, 10000};
 
 // ArgumentError naming the stream (`name`: "inlet", "hot inlet", ...) unless its composition
 // passes checkStream, its flow is finite and 0 or above, its T inside `range` and its p finite and
@@ -58,16 +51,13 @@ double requireFinite(double value);
 void requireFinite(const TStream& stream);
 void requireFinite(const TExergyBalance& balance);
 
-// Runs `solve`; a NoSolutionError gets `what` in front of its message ("the turbine's outlet: no
+// Runs `solve`; a NoSolutionError gets `what` in front of its message ("The turbine's outlet: no
 // temperature ...").
 template <class Solve> double solvedTemperature(std::string_view what, Solve solve) {
     try {
         return solve();
     } catch (const NoSolutionError& e) {
-        std::string message = e.what();
-        if (!message.empty())
-            message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
-        throw NoSolutionError(std::string(what) + ": " + message);
+        throw NoSolutionError(prefixed(what, e.what()));
     }
 }
 

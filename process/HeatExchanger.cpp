@@ -22,7 +22,7 @@ TDuty dutyOf(const THeatExchangerInputs& inputs, double hHotIn, double hColdIn) 
     switch (inputs.setting.kind) {
     case THeatExchangerSetting::Kind::HotOutletT: {
         if (!(value < hot.T && value >= cold.T))
-            throw ArgumentError("the hot outlet temperature " + numberText(value) +
+            throw ArgumentError("The hot outlet temperature " + numberText(value) +
                                 " K must lie below the hot inlet's " + numberText(hot.T) +
                                 " K and not below the cold inlet's " + numberText(cold.T) + " K");
         const double hHotOut = MixEnthalpy(hot.composition, value);
@@ -31,7 +31,7 @@ TDuty dutyOf(const THeatExchangerInputs& inputs, double hHotIn, double hColdIn) 
     }
     case THeatExchangerSetting::Kind::ColdOutletT: {
         if (!(value > cold.T && value <= hot.T))
-            throw ArgumentError("the cold outlet temperature " + numberText(value) +
+            throw ArgumentError("The cold outlet temperature " + numberText(value) +
                                 " K must lie above the cold inlet's " + numberText(cold.T) +
                                 " K and not above the hot inlet's " + numberText(hot.T) + " K");
         const double hColdOut = MixEnthalpy(cold.composition, value);
@@ -40,10 +40,10 @@ TDuty dutyOf(const THeatExchangerInputs& inputs, double hHotIn, double hColdIn) 
     }
     case THeatExchangerSetting::Kind::Duty:
         if (!(std::isfinite(value) && value > 0))
-            throw ArgumentError("the duty is " + numberText(value) + " kW; it must be above 0");
+            throw ArgumentError("The duty is " + numberText(value) + " kW; it must be above 0");
         return {hHotIn - value / hot.molarFlow, hColdIn + value / cold.molarFlow, value};
     }
-    throw ArgumentError("the heat exchanger's setting is none of hot outlet T, cold outlet T and duty");
+    throw ArgumentError("The heat exchanger's setting is none of hot outlet T, cold outlet T and duty");
 }
 
 } // namespace
@@ -52,17 +52,17 @@ THeatExchanger exchangeHeat(const THeatExchangerInputs& inputs) {
     const TStream& hot = inputs.hot;
     const TStream& cold = inputs.cold;
     const TTemperatureRange range = inputs.range;
-    requireRange(range);
+    requireSearchRange(range);
     requireStream(hot, "hot inlet", range);
     requireStream(cold, "cold inlet", range);
-    requireFraction(inputs.hotPressureRatio, "the hot side's pressure ratio");
-    requireFraction(inputs.coldPressureRatio, "the cold side's pressure ratio");
+    requireFraction(inputs.hotPressureRatio, "The hot side's pressure ratio");
+    requireFraction(inputs.coldPressureRatio, "The cold side's pressure ratio");
     if (!(hot.molarFlow > 0 && cold.molarFlow > 0))
-        throw ArgumentError("a heat exchanger needs a flow above 0 on both sides; the hot one carries " +
+        throw ArgumentError("A heat exchanger needs a flow above 0 on both sides; the hot one carries " +
                             numberText(hot.molarFlow) + " kmol/s, the cold one " +
                             numberText(cold.molarFlow) + " kmol/s");
     if (!(hot.T > cold.T))
-        throw ArgumentError("the hot inlet (" + numberText(hot.T) +
+        throw ArgumentError("The hot inlet (" + numberText(hot.T) +
                             " K) must be hotter than the cold inlet (" + numberText(cold.T) + " K)");
 
     const double hHotIn = MixEnthalpy(hot.composition, hot.T);
@@ -72,22 +72,22 @@ THeatExchanger exchangeHeat(const THeatExchangerInputs& inputs) {
     // The enthalpy rises with T, so comparing enthalpies is comparing temperatures: each outlet
     // stays between the two inlet temperatures.
     if (d.hHotOut < MixEnthalpy(hot.composition, cold.T))
-        throw ArgumentError("the duty " + numberText(d.duty) +
+        throw ArgumentError("The duty " + numberText(d.duty) +
                             " kW would cool the hot stream below the cold inlet's " + numberText(cold.T) +
                             " K");
     if (d.hColdOut > MixEnthalpy(cold.composition, hot.T))
-        throw ArgumentError("the duty " + numberText(d.duty) +
+        throw ArgumentError("The duty " + numberText(d.duty) +
                             " kW would heat the cold stream above the hot inlet's " + numberText(hot.T) +
                             " K");
 
     const double THotOut = inputs.setting.kind == THeatExchangerSetting::Kind::HotOutletT
                                ? inputs.setting.value
-                               : solvedTemperature("the hot outlet", [&] {
+                               : solvedTemperature("The hot outlet", [&] {
                                      return temperatureFromEnthalpy(hot.composition, d.hHotOut, range);
                                  });
     const double TColdOut = inputs.setting.kind == THeatExchangerSetting::Kind::ColdOutletT
                                 ? inputs.setting.value
-                                : solvedTemperature("the cold outlet", [&] {
+                                : solvedTemperature("The cold outlet", [&] {
                                       return temperatureFromEnthalpy(cold.composition, d.hColdOut, range);
                                   });
     const TStream hotOut{hot.composition, hot.molarFlow, THotOut, hot.p * inputs.hotPressureRatio};
@@ -113,7 +113,7 @@ THeatExchanger exchangeHeat(const THeatExchangerInputs& inputs) {
     THeatExchanger result{.hotOutlet = hotOut,
                           .coldOutlet = coldOut,
                           .duty = d.duty,
-                          .exergy = fuelAndProduct(exF, exP, "the heat exchanger")};
+                          .exergy = fuelAndProduct(exF, exP, "The heat exchanger")};
     requireFinite(result.hotOutlet);
     requireFinite(result.coldOutlet);
     return result;

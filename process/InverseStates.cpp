@@ -2,11 +2,11 @@
 
 #include "process/CpFloor.h"
 #include "process/Errors.h"
+#include "process/MessageText.h"
 #include "runtime/FloatFaults.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -21,30 +21,16 @@ constexpr int kMaxSteps = 200;
 // The slope is taken anew unless the last step was shorter than this share of T: a slope taken so
 // close to the root still gains about ten digits per step.
 constexpr double kSlopeReuse = 1e-5;
-// The widest search range, that of the species table in CpFloor.h [K].
-constexpr TTemperatureRange kSearchLimits = {1, 10000};
 // When the composition does not show that the property rises, the slope is sampled this often [K].
 constexpr double kSampleStep = 5.0;
 
-// Shortest text that reads back as the same double, without an exponent for everyday magnitudes.
-std::string number(double value) {
-    std::array<char, 64> text{};
-    value = value == 0 ? 0.0 : value; // no "-0"
-    const double magnitude = std::abs(value);
-    const auto format = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e16)
-                            ? std::chars_format::fixed
-                            : std::chars_format::general;
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), value, format).ptr;
-    return std::string(text.data(), end);
-}
-
 std::string rangeText(TTemperatureRange range) {
-    return "from " + number(range.low) + " K to " + number(range.high) + " K";
+    return "from " + numberText(range.low) + " K to " + numberText(range.high) + " K";
 }
 
 void requireFinite(double value, const char* name, const char* unit) {
     if (!std::isfinite(value))
-        throw ArgumentError(std::string("The target ") + name + " = " + number(value) + " " + unit +
+        throw ArgumentError(std::string("The target ") + name + " = " + numberText(value) + " " + unit +
                             " is not a finite number");
 }
 
@@ -53,8 +39,8 @@ void requireFinite(double value, const char* name, const char* unit) {
 void requireSearchRange(TTemperatureRange range) {
     if (!(kSearchLimits.low <= range.low && range.low < range.high && range.high <= kSearchLimits.high))
         throw ArgumentError("The temperature range " + rangeText(range) + " is not usable: it needs " +
-                            number(kSearchLimits.low) + " K <= low < high <= " + number(kSearchLimits.high) +
-                            " K");
+                            numberText(kSearchLimits.low) +
+                            " K <= low < high <= " + numberText(kSearchLimits.high) + " K");
 }
 
 namespace {
@@ -119,7 +105,7 @@ struct TEntropy {
     double offset = -pressureTerm;
     static constexpr double perKelvin = 0;
     static constexpr const char* name = "s";
-    std::string condition() const { return " at p = " + number(p) + " kPa"; }
+    std::string condition() const { return " at p = " + numberText(p) + " kPa"; }
     static constexpr const char* unit = "kJ/(kmol·K)";
 };
 
@@ -142,7 +128,7 @@ struct TInternalEnergy {
     static constexpr double offset = 0;
     static constexpr double perKelvin = -kGasConstant;
     static constexpr const char* name = "u";
-    std::string condition() const { return " at v = " + number(v) + " m3/kmol"; }
+    std::string condition() const { return " at v = " + numberText(v) + " m3/kmol"; }
     static constexpr const char* unit = "kJ/kmol";
 };
 
@@ -180,13 +166,13 @@ std::optional<TSlopeFault> firstFlatPoint(const TComposition& c, TTemperatureRan
 }
 
 template <class Property> std::string targetText(const Property& f, double target) {
-    return std::string(f.name) + " = " + number(target) + " " + f.unit;
+    return std::string(f.name) + " = " + numberText(target) + " " + f.unit;
 }
 
 template <class Property> std::string endsText(const Property& f, TTemperatureRange range) {
-    return std::string(f.name) + " runs from " + number(f.value(range.low)) + " " + f.unit + " at " +
-           number(range.low) + " K to " + number(f.value(range.high)) + " " + f.unit + " at " +
-           number(range.high) + " K";
+    return std::string(f.name) + " runs from " + numberText(f.value(range.low)) + " " + f.unit + " at " +
+           numberText(range.low) + " K to " + numberText(f.value(range.high)) + " " + f.unit + " at " +
+           numberText(range.high) + " K";
 }
 
 template <class Property>
@@ -204,10 +190,11 @@ void requireRising(const Property& f, const TComposition& c, double target, TTem
         return;
     const std::string slopeName = f.cpFloor == 0 ? "cp" : "cp - R";
     const double slope = f.cpFloor == 0 ? flat->cp : flat->cp - f.cpFloor;
-    throw NoSolutionError(f.name + f.condition() + " does not rise steadily with T " + rangeText(range) +
-                          " (the mixture " + slopeName + " is " + number(slope) + " kJ/(kmol·K) at " +
-                          number(flat->T) + " K), so no single temperature gives " + targetText(f, target) +
-                          ": " + endsText(f, range));
+    throw NoSolutionError(std::string("The mixture's ") + f.name + f.condition() +
+                          " does not rise steadily with T " + rangeText(range) + " (the mixture " +
+                          slopeName + " is " + numberText(slope) + " kJ/(kmol·K) at " + numberText(flat->T) +
+                          " K), so no single temperature gives " + targetText(f, target) + ": " +
+                          endsText(f, range));
 }
 
 // ---- The first guess ----------------------------------------------------------------------------
@@ -390,7 +377,7 @@ double temperatureFromTotalEnthalpy(const TComposition& c, double hTotal, TTempe
 
 double temperatureFromEntropy(const TComposition& c, double s, double p, TTemperatureRange range) {
     if (!std::isfinite(p))
-        throw ArgumentError("The pressure p = " + number(p) + " kPa is not a finite number");
+        throw ArgumentError("The pressure p = " + numberText(p) + " kPa is not a finite number");
     const double guessTerm = p > 0 ? kGasConstant * std::log(p / p0) * FractionSum(c) : 0;
     return solveTemperature(TEntropy{c, p, guessTerm}, c, s, range); // clears any flag the guess term raised
 }
@@ -398,9 +385,9 @@ double temperatureFromEntropy(const TComposition& c, double s, double p, TTemper
 TTemperaturePressure stateFromInternalEnergy(const TComposition& c, double u, double v,
                                              TTemperatureRange range) {
     if (!std::isfinite(v))
-        throw ArgumentError("The molar volume v = " + number(v) + " m3/kmol is not a finite number");
+        throw ArgumentError("The molar volume v = " + numberText(v) + " m3/kmol is not a finite number");
     if (!(v > 0))
-        throw ArgumentError("The molar volume v = " + number(v) + " m3/kmol is not positive");
+        throw ArgumentError("The molar volume v = " + numberText(v) + " m3/kmol is not positive");
     const double T = solveTemperature(TInternalEnergy{c, v}, c, u, range);
     return {T, runtime::checked(runtime::checked(kGasConstant * T) / v)};
 }
@@ -418,8 +405,8 @@ TTemperaturePressure stateFromEnthalpyEntropy(const TComposition& c, double h, d
     const double p = runtime::checked(p0 * runtime::checked(std::exp(exponent)));
     if (!(p > 0))
         throw NoSolutionError(
-            "No pressure gives s = " + number(s) + " kJ/(kmol·K) at T = " + number(T) +
-            " K: it lies below the smallest positive number (ln(p/p0) = " + number(exponent) + ")");
+            "No pressure gives s = " + numberText(s) + " kJ/(kmol·K) at T = " + numberText(T) +
+            " K: it lies below the smallest positive number (ln(p/p0) = " + numberText(exponent) + ")");
     return {T, p};
 }
 

@@ -22,7 +22,11 @@ struct TTemperatureRange {
     double high = 3000.0;
 };
 
-// Throws ArgumentError unless 1 K <= low < high <= 10000 K, the ranges the solvers search.
+// The widest search range, that of the species table in CpFloor.h [K].
+inline constexpr TTemperatureRange kSearchLimits = {1, 10000};
+
+// Throws ArgumentError unless kSearchLimits.low <= low < high <= kSearchLimits.high, the ranges the
+// solvers search.
 void requireSearchRange(TTemperatureRange range);
 
 // T from the sensible enthalpy h = MixEnthalpy [kJ/kmol].

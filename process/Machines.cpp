@@ -14,16 +14,16 @@ enum class Machine { Compressor, Turbine };
 TMachine runMachine(Machine machine, const TStream& inlet, double pOut, double efficiency,
                     TTemperatureRange range) {
     const bool compressor = machine == Machine::Compressor;
-    const std::string name = compressor ? "the compressor" : "the turbine";
-    requireRange(range);
+    const std::string name = compressor ? "The compressor" : "The turbine";
+    requireSearchRange(range);
     requireStream(inlet, "inlet", range);
-    requireFraction(efficiency, "the isentropic efficiency");
-    requirePressure(pOut, "the outlet pressure");
+    requireFraction(efficiency, "The isentropic efficiency");
+    requirePressure(pOut, "The outlet pressure");
     if (compressor && !(pOut > inlet.p))
-        throw ArgumentError("the outlet pressure " + numberText(pOut) + " kPa must lie above the inlet's " +
+        throw ArgumentError("The outlet pressure " + numberText(pOut) + " kPa must lie above the inlet's " +
                             numberText(inlet.p) + " kPa in a compressor");
     if (!compressor && !(pOut < inlet.p))
-        throw ArgumentError("the outlet pressure " + numberText(pOut) + " kPa must lie below the inlet's " +
+        throw ArgumentError("The outlet pressure " + numberText(pOut) + " kPa must lie below the inlet's " +
                             numberText(inlet.p) + " kPa in a turbine");
 
     const TComposition& c = inlet.composition;

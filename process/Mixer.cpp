@@ -19,9 +19,9 @@ constexpr double kReversibleRounding = 1e-9;
 } // namespace
 
 TMixer mix(const std::vector<TStream>& inlets, std::optional<double> pOut, TTemperatureRange range) {
-    requireRange(range);
+    requireSearchRange(range);
     if (inlets.size() < 2)
-        throw ArgumentError("a mixer takes two or more inlets, not " + std::to_string(inlets.size()));
+        throw ArgumentError("A mixer takes two or more inlets, not " + std::to_string(inlets.size()));
     for (std::size_t j = 0; j < inlets.size(); ++j)
         requireStream(inlets[j], "inlet " + std::to_string(j + 1), range);
 
@@ -33,11 +33,11 @@ TMixer mix(const std::vector<TStream>& inlets, std::optional<double> pOut, TTemp
     }
     requireFinite(n);
     if (!(n > 0))
-        throw ArgumentError("the inlets carry no flow, so the outlet has no composition");
+        throw ArgumentError("The inlets carry no flow, so the outlet has no composition");
     const double p = pOut.value_or(pLowest);
-    requirePressure(p, "the outlet pressure");
+    requirePressure(p, "The outlet pressure");
     if (p > pLowest)
-        throw ArgumentError("the outlet pressure " + numberText(p) +
+        throw ArgumentError("The outlet pressure " + numberText(p) +
                             " kPa lies above the lowest inlet pressure " + numberText(pLowest) + " kPa");
 
     // The species flows and the total enthalpy flow in [kW].
@@ -53,7 +53,7 @@ TMixer mix(const std::vector<TStream>& inlets, std::optional<double> pOut, TTemp
     for (std::size_t i = 0; i < kSpeciesCount; ++i)
         y[i] = speciesFlow[i] / n;
     const double hTotal = requireFinite(enthalpyIn / n);
-    const double T = solvedTemperature("the mixer's outlet",
+    const double T = solvedTemperature("The mixer's outlet",
                                        [&] { return temperatureFromTotalEnthalpy(y, hTotal, range); });
     const TStream outlet{.composition = y, .molarFlow = n, .T = T, .p = p};
     requireFinite(outlet);
@@ -88,7 +88,7 @@ TMixer mix(const std::vector<TStream>& inlets, std::optional<double> pOut, TTemp
     // the outlet's temperature, and the mixer is reversible.
     if (std::fabs(exF) <= kReversibleRounding * carried)
         return {.outlet = outlet, .exergy = {.exF = 0, .exP = 0, .exD = 0, .epsilon = 1}};
-    return {.outlet = outlet, .exergy = fuelAndProduct(requireFinite(exF), requireFinite(exP), "the mixer")};
+    return {.outlet = outlet, .exergy = fuelAndProduct(requireFinite(exF), requireFinite(exP), "The mixer")};
 }
 
 } // namespace process

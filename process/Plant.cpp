@@ -8,16 +8,16 @@ using namespace detail;
 
 TPlantTable plantTable(const std::vector<TNamedBalance>& components, double exF, double exP) {
     if (!(std::isfinite(exF) && exF > 0))
-        throw ArgumentError("the plant's fuel exergy is " + numberText(exF) + " kW; it must be above 0");
+        throw ArgumentError("The plant's fuel exergy is " + numberText(exF) + " kW; it must be above 0");
     if (!(std::isfinite(exP) && exP >= 0))
-        throw ArgumentError("the plant's product exergy is " + numberText(exP) +
+        throw ArgumentError("The plant's product exergy is " + numberText(exP) +
                             " kW; it must be 0 or above");
     double exD = 0;
     for (const TNamedBalance& component : components) {
         for (const double value :
              {component.exergy.exF, component.exergy.exP, component.exergy.exD, component.exergy.epsilon})
             if (!std::isfinite(value))
-                throw ArgumentError("the balance of '" + component.name + "' holds " + numberText(value));
+                throw ArgumentError("The balance of '" + component.name + "' holds " + numberText(value));
         exD += component.exergy.exD;
     }
     requireFinite(exD);
@@ -25,7 +25,7 @@ TPlantTable plantTable(const std::vector<TNamedBalance>& components, double exF,
     // The balances come from separate calculations, each closed to within rounding.
     constexpr double kTolerance = 1e-9;
     if (exL < -kTolerance * exF)
-        throw ArgumentError("the plant's product " + numberText(exP) + " kW and destruction " +
+        throw ArgumentError("The plant's product " + numberText(exP) + " kW and destruction " +
                             numberText(exD) + " kW exceed its fuel " + numberText(exF) + " kW");
 
     TPlantTable table{.rows = {}, .exF = exF, .exP = exP, .exD = exD, .exL = exL, .epsilon = exP / exF};

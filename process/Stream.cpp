@@ -12,11 +12,10 @@ double massFlow(const TStream& stream) {
 
 TStream streamFromMassFlow(const TComposition& c, double massFlow, double T, double p) {
     if (!(std::isfinite(massFlow) && massFlow >= 0))
-        throw ArgumentError("the mass flow is " + detail::numberText(massFlow) +
-                            " kg/s; a flow must be 0 or above");
+        throw ArgumentError("The mass flow is " + numberText(massFlow) + " kg/s; a flow must be 0 or above");
     const double M = MixMolarMass(c);
     if (!(std::isfinite(M) && M > 0))
-        throw ArgumentError("the molar mass of the composition is " + detail::numberText(M) +
+        throw ArgumentError("The molar mass of the composition is " + numberText(M) +
                             " kg/kmol, so a mass flow gives no molar flow");
     return {.composition = c, .molarFlow = detail::requireFinite(massFlow / M), .T = T, .p = p};
 }

@@ -20,8 +20,6 @@ namespace {
 
 using Kind = process::TOxidantAmount::Kind;
 
-const std::string kRunHelp = "Run with --help for more information.\n";
-
 // Natural gas at 15 % excess air, the fuel preheated, at 5 bar with 2 % of the LHV lost.
 const std::vector<std::string> kNaturalGas = {"burn",         "--fuel", "CH4=0.9,C2H6=0.05,CO2=0.05",
                                               "--excess-air", "15",     "--T-fuel",
@@ -35,19 +33,6 @@ process::TCombustion naturalGas() {
          .fuelT = 350,
          .p = 500,
          .heatLoss = 0.02});
-}
-
-std::vector<std::string> with(std::vector<std::string> arguments, std::initializer_list<std::string> more) {
-    arguments.insert(arguments.end(), more);
-    return arguments;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
 }
 
 // The json keys in the order written, with the library's values.
@@ -188,51 +173,40 @@ TEST(Burn, JsonWithWindowDigits) {
               runtime::formatFixed(MixProperties(r.products, r.productsT, 500).k, 0, 2, "."));
 }
 
-struct ErrorCase {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string err;
-    int status;
-};
-
-void PrintTo(const ErrorCase& error, std::ostream* out) { *out << error.name; }
-
 class BurnErrors : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(BurnErrors, MessageAndExitStatus) {
     std::vector<std::string> arguments = {"burn"};
     arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
     const TRun result = runGasprops(arguments);
-    EXPECT_EQ(result.err, GetParam().err);
-    EXPECT_EQ(result.status, GetParam().status);
-    EXPECT_EQ(result.out, "");
+    expectFailed(result, GetParam().err, GetParam().status);
 }
 
 const ErrorCase kErrorCases[] = {
     {"lambda_below_1",
      {"--fuel", "CH4=1", "--lambda", "0.95"},
-     "gasprops: not enough oxygen for complete combustion: λ = 0.95 (the oxidant brings 1.9 kmol O2 per kmol "
+     "gasprops: Not enough oxygen for complete combustion: λ = 0.95 (the oxidant brings 1.9 kmol O2 per kmol "
      "of fuel, the fuel needs 2)\n",
      1},
     {"nothing_to_burn",
      {"--fuel", "N2=0.8,CO2=0.2", "--lambda", "1.2"},
-     "gasprops: nothing to burn: the fuel holds none of CO, CH4, C2H4, C2H6, C3H8, C4H10, C2H2, H2, H2S\n",
+     "gasprops: Nothing to burn: the fuel holds none of CO, CH4, C2H4, C2H6, C3H8, C4H10, C2H2, H2, H2S\n",
      1},
     {"oxidant_without_O2",
      {"--fuel", "CH4=1", "--oxidant", "N2=1", "--lambda", "1.2"},
-     "gasprops: the oxidant holds no O2\n",
+     "gasprops: The oxidant holds no O2\n",
      1},
     {"negative_fraction",
      {"--fuel", "CH4=1.2,N2=-0.2", "--lambda", "1.2"},
-     "gasprops: the fuel's fraction of N2 is negative (-0.2)\n",
+     "gasprops: The fuel's fraction of N2 is negative (-0.2)\n",
      1},
     {"oxidant_fractions_do_not_sum_to_1",
      {"--fuel", "CH4=1", "--oxidant", "N2atm=0.79,O2=0.2", "--lambda", "1.2"},
-     "gasprops: the oxidant's fractions sum to 0.99, not 1\n",
+     "gasprops: The oxidant's fractions sum to 0.99, not 1\n",
      1},
     {"unreachable_products_temperature",
      {"--fuel", "H2=1", "--T-products", "2800"},
-     "gasprops: no λ ≥ 1 can reach the products' temperature 2800 K (λ = 1 gives " +
+     "gasprops: No λ ≥ 1 can reach the products' temperature 2800 K (λ = 1 gives " +
          runtime::formatFixed(
              process::burn({.fuel = composition({{species::H2, 1}}), .amount = {Kind::Lambda, 1}}).productsT,
              0, 2, ".") +

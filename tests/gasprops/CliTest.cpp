@@ -31,25 +31,6 @@ using species::H2O;
 using species::N2atm;
 using species::O2;
 
-const std::string kRunHelp = "Run with --help for more information.\n";
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
-
-std::vector<std::vector<std::string>> csvRecords(const std::string& text) {
-    std::istringstream in(text);
-    gasprops::CsvReader reader(in);
-    std::vector<std::vector<std::string>> records;
-    for (std::vector<std::string> fields; reader.next(fields);)
-        records.push_back(fields);
-    return records;
-}
-
 // The text reads back, by the C library's conversion, to exactly `value`.
 void expectReadsBack(const std::string& text, double value, const std::string& what) {
     char* end = nullptr;
@@ -444,22 +425,11 @@ TEST(Warnings, SpeciesAboveItsValidityLimit) {
 }
 
 // Errors: the message on standard error, nothing on standard output, and the status.
-struct ErrorCase {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string err;
-    int status;
-};
-
-void PrintTo(const ErrorCase& error, std::ostream* out) { *out << error.name; }
-
 class Errors : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(Errors, MessageAndExitStatus) {
     const TRun result = runGasprops(GetParam().arguments);
-    EXPECT_EQ(result.err, GetParam().err);
-    EXPECT_EQ(result.status, GetParam().status);
-    EXPECT_EQ(result.out, "");
+    expectFailed(result, GetParam().err, GetParam().status);
 }
 
 const ErrorCase kErrorCases[] = {
@@ -575,22 +545,12 @@ const ErrorCase kErrorCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cli, Errors, testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct BatchInputCase {
-    const char* name;
-    const char* input;
-    const char* err;
-};
-
-void PrintTo(const BatchInputCase& input, std::ostream* out) { *out << input.name; }
-
 class BatchInputErrors : public testing::TestWithParam<BatchInputCase> {};
 
 // A header that cannot be read fails the batch as a whole: no rows, exit status 1.
 TEST_P(BatchInputErrors, HeaderFailsTheBatch) {
     const TRun result = runGasprops({"batch", "-"}, GetParam().input);
-    EXPECT_EQ(result.err, GetParam().err);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
+    expectFailed(result, GetParam().err, 1);
 }
 
 const BatchInputCase kBatchInputCases[] = {

@@ -22,11 +22,6 @@ const std::vector<std::string> kExpandFlueGas = {
     "expand",       "--mix", "N2atm=0.72,O2=0.03,CO2=0.1,H2O=0.15", "-T", "1500", "-p", "1500", "--to", "105",
     "--efficiency", "0.9"};
 
-std::vector<std::string> with(std::vector<std::string> arguments, std::initializer_list<std::string> more) {
-    arguments.insert(arguments.end(), more);
-    return arguments;
-}
-
 // The json keys carry the library's values to the last bit, and the inlet and outlet are the
 // objects gasprops state writes for those states.
 TEST(Machines, JsonIsTheLibrarysResult) {
@@ -123,23 +118,23 @@ TEST(Machines, Errors) {
         {"efficiency 0",
          {"compress", "--mix", "air", "-T", "300", "--to", "500", "--efficiency", "0"},
          1,
-         "gasprops: the isentropic efficiency is 0; it must lie in (0, 1]\n"},
+         "gasprops: The isentropic efficiency is 0; it must lie in (0, 1]\n"},
         {"efficiency above 1",
          {"expand", "--mix", "air", "-T", "900", "-p", "500", "--to", "100", "--efficiency", "1.1"},
          1,
-         "gasprops: the isentropic efficiency is 1.1; it must lie in (0, 1]\n"},
+         "gasprops: The isentropic efficiency is 1.1; it must lie in (0, 1]\n"},
         {"compressing down",
          {"compress", "--mix", "air", "-T", "300", "--to", "50", "--efficiency", "0.8"},
          1,
-         "gasprops: the outlet pressure 50 kPa must lie above the inlet's 101.325 kPa in a compressor\n"},
+         "gasprops: The outlet pressure 50 kPa must lie above the inlet's 101.325 kPa in a compressor\n"},
         {"expanding up",
          {"expand", "--mix", "air", "-T", "300", "--to", "200", "--efficiency", "0.8"},
          1,
-         "gasprops: the outlet pressure 200 kPa must lie below the inlet's 101.325 kPa in a turbine\n"},
+         "gasprops: The outlet pressure 200 kPa must lie below the inlet's 101.325 kPa in a turbine\n"},
         {"fractions",
          {"compress", "--mix", "N2atm=0.5", "-T", "300", "--to", "500", "--efficiency", "0.8"},
          1,
-         "gasprops: the inlet's fractions sum to 0.5, not 1\n"},
+         "gasprops: The inlet's fractions sum to 0.5, not 1\n"},
         {"not a number",
          {"compress", "--mix", "air", "-T", "300", "--to", "5OO", "--efficiency", "0.8"},
          1,
@@ -166,7 +161,7 @@ TEST(Machines, Errors) {
         runGasprops({"compress", "--mix", "air", "-T", "1500", "--to", "100000", "--efficiency", "0.8"});
     EXPECT_EQ(far.status, 1);
     EXPECT_TRUE(far.err.starts_with(
-        "gasprops: the compressor's isentropic outlet: no temperature from 200 K to 3000 K "
+        "gasprops: The compressor's isentropic outlet: no temperature from 200 K to 3000 K "
         "gives s = "))
         << far.err;
 }

@@ -1,5 +1,7 @@
 #include "RunProgram.h"
 
+#include "gasprops/Inputs.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -77,4 +79,36 @@ TRun runGasprops(const std::vector<std::string>& arguments, std::string_view inp
     waitpid(pid, &wstatus, 0);
     const int status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -WTERMSIG(wstatus);
     return {out.read(), err.read(), status};
+}
+
+void PrintTo(const ErrorCase& error, std::ostream* out) { *out << error.name; }
+
+void PrintTo(const BatchInputCase& input, std::ostream* out) { *out << input.name; }
+
+void expectFailed(const TRun& result, std::string_view err, int status) {
+    EXPECT_EQ(result.err, err);
+    EXPECT_EQ(result.status, status);
+    EXPECT_EQ(result.out, "");
+}
+
+std::vector<std::string> with(std::vector<std::string> arguments, std::initializer_list<std::string> more) {
+    arguments.insert(arguments.end(), more);
+    return arguments;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+std::vector<std::vector<std::string>> csvRecords(const std::string& text) {
+    std::istringstream in(text);
+    gasprops::CsvReader reader(in);
+    std::vector<std::vector<std::string>> records;
+    for (std::vector<std::string> fields; reader.next(fields);)
+        records.push_back(fields);
+    return records;
 }

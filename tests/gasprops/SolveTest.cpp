@@ -21,7 +21,6 @@
 
 namespace {
 
-const std::string kRunHelp = "Run with --help for more information.\n";
 const char* const kFlueGas = "N2atm=0.71,O2=0.04,CO2=0.12,H2O=0.12,CO=0.005,SO2=0.005";
 
 // "key,value,unit" lines of the csv format, by key.
@@ -33,15 +32,6 @@ std::map<std::string, std::string> csvValues(const std::string& text) {
         if (fields.size() == 3)
             values[fields[0]] = fields[1];
     return values;
-}
-
-std::vector<std::vector<std::string>> csvRecords(const std::string& text) {
-    std::istringstream in(text);
-    gasprops::CsvReader reader(in);
-    std::vector<std::vector<std::string>> records;
-    for (std::vector<std::string> fields; reader.next(fields);)
-        records.push_back(fields);
-    return records;
 }
 
 // The value on the table format's line of `key`, as written.
@@ -130,22 +120,11 @@ TEST(Solve, IsentropicCompressionOfAir) {
     EXPECT_NEAR(number(found.at("s")), number(s), 3e-8);
 }
 
-struct ErrorCase {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string err;
-    int status;
-};
-
-void PrintTo(const ErrorCase& error, std::ostream* out) { *out << error.name; }
-
 class SolveErrors : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(SolveErrors, MessageAndExitStatus) {
     const TRun result = runGasprops(GetParam().arguments);
-    EXPECT_EQ(result.err, GetParam().err);
-    EXPECT_EQ(result.status, GetParam().status);
-    EXPECT_EQ(result.out, "");
+    expectFailed(result, GetParam().err, GetParam().status);
 }
 
 const std::string kPairUsage =
@@ -190,14 +169,16 @@ const ErrorCase kErrorCases[] = {
      1},
     {"acetylene_cp_negative",
      {"solve", "--mix", "C2H2=1", "--h", "100000", "-p", "100", "--T-range", "2000:3000"},
-     "gasprops: h does not rise steadily with T from 2000 K to 3000 K (the mixture cp is -1.182253187858879 "
+     "gasprops: The mixture's h does not rise steadily with T from 2000 K to 3000 K (the mixture cp is "
+     "-1.182253187858879 "
      "kJ/(kmol·K) at 2285 K), so no single temperature gives h = 100000 kJ/kmol: h runs from "
      "113208.4958036941 "
      "kJ/kmol at 2000 K to -5380.321696305903 kJ/kmol at 3000 K\n",
      1},
     {"negative_fraction",
      {"solve", "--mix", "N2=1.5,CO2=-1", "--h", "1000", "-p", "100"},
-     "gasprops: h does not rise steadily with T from 200 K to 3000 K (the mixture cp is -0.10839791892554729 "
+     "gasprops: The mixture's h does not rise steadily with T from 200 K to 3000 K (the mixture cp is "
+     "-0.10839791892554729 "
      "kJ/(kmol·K) at 495 K), so no single temperature gives h = 1000 kJ/kmol: h runs from -872.9121060950829 "
      "kJ/kmol at 200 K to 16760.565466087253 kJ/kmol at 3000 K\n",
      1},
@@ -270,24 +251,14 @@ TEST(BatchPairs, RowsMatchSolve) {
         EXPECT_EQ(records[1][i], found.at(records[0][i])) << records[0][i];
 }
 
-struct HeaderCase {
-    const char* name;
-    const char* input;
-    const char* err;
-};
-
-void PrintTo(const HeaderCase& header, std::ostream* out) { *out << header.name; }
-
-class BatchPairHeaders : public testing::TestWithParam<HeaderCase> {};
+class BatchPairHeaders : public testing::TestWithParam<BatchInputCase> {};
 
 TEST_P(BatchPairHeaders, HeaderFailsTheBatch) {
     const TRun result = runGasprops({"batch", "-"}, GetParam().input);
-    EXPECT_EQ(result.err, GetParam().err);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
+    expectFailed(result, GetParam().err, 1);
 }
 
-const HeaderCase kHeaderCases[] = {
+const BatchInputCase kBatchInputCases[] = {
     {"no_pair", "O2,u,p\n1,2,3\n",
      "gasprops: line 1: the columns 'u', 'p' make no pair (expected h, h_total or s with p, u with v, or h "
      "with "
@@ -305,7 +276,7 @@ const HeaderCase kHeaderCases[] = {
     {"repeated_key", "O2,h,p,h\n1,2,3,4\n", "gasprops: line 1: column 'h' appears twice\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cli, BatchPairHeaders, testing::ValuesIn(kHeaderCases),
+INSTANTIATE_TEST_SUITE_P(Cli, BatchPairHeaders, testing::ValuesIn(kBatchInputCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatchPairs, RangeOptionIsChecked) {

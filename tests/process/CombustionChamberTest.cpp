@@ -150,29 +150,29 @@ TEST(CombustionChamber, BadInputs) {
     const TStream oxidant = stream(air(), 10, 600, 1000);
     const auto burning = [](TChamberInputs inputs) { return [=] { burnInChamber(inputs); }; };
     expectError<ArgumentError>(burning(chamber(oxidant, naturalGas(), 0)),
-                               "the fuel flow is 0 kmol/s; it must be above 0");
+                               "The fuel flow is 0 kmol/s; it must be above 0");
     expectError<ArgumentError>(burning(chamber(oxidant, naturalGas(), -0.1)),
-                               "the fuel flow is -0.1 kmol/s; it must be above 0");
+                               "The fuel flow is -0.1 kmol/s; it must be above 0");
     expectError<ArgumentError>(burning(chamber(stream(air(), 0, 600, 1000), naturalGas(), 0.1)),
-                               "the oxidant's molar flow is 0 kmol/s: nothing burns without oxidant");
+                               "The oxidant's molar flow is 0 kmol/s: nothing burns without oxidant");
     expectError<ArgumentError>(
         burning(chamber(oxidant, naturalGas(), 0.1, T0, 900.0)),
-        "the fuel's pressure 900 kPa lies below the oxidant's 1000 kPa: the fuel could not "
+        "The fuel's pressure 900 kPa lies below the oxidant's 1000 kPa: the fuel could not "
         "enter");
     expectError<ArgumentError>(burning(chamber(oxidant, naturalGas(), 0.1, T0, std::nullopt, 0)),
-                               "the pressure ratio is 0; it must lie in (0, 1]");
+                               "The pressure ratio is 0; it must lie in (0, 1]");
     expectError<ArgumentError>(burning(chamber(oxidant, naturalGas(), 0.1, T0, std::nullopt, 1.1)),
-                               "the pressure ratio is 1.1; it must lie in (0, 1]");
+                               "The pressure ratio is 1.1; it must lie in (0, 1]");
     expectError<ArgumentError>(burning(chamber(oxidant, naturalGas(), 0.1, T0, std::nullopt, 1, 1.5)),
-                               "the heat loss 1.5 is not a fraction of the LHV from 0 to 1");
+                               "The heat loss 1.5 is not a fraction of the LHV from 0 to 1");
     expectError<ArgumentError>(burning(chamber(stream(air(), 10, 600, -1), naturalGas(), 0.1)),
-                               "the oxidant's pressure is -1 kPa; a pressure must be above 0");
+                               "The oxidant's pressure is -1 kPa; a pressure must be above 0");
     // Too much fuel for the oxygen: complete combustion needs λ >= 1.
     try {
         burnInChamber(chamber(oxidant, naturalGas(), 2));
         ADD_FAILURE() << "no error";
     } catch (const ArgumentError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("not enough oxygen for complete combustion: λ = ", 0), 0u)
+        EXPECT_EQ(std::string(e.what()).rfind("Not enough oxygen for complete combustion: λ = ", 0), 0u)
             << e.what();
     }
     // Far below any plant's pressure the moles hydrogen's combustion removes would be worth more
@@ -182,7 +182,7 @@ TEST(CombustionChamber, BadInputs) {
         ADD_FAILURE() << "no error";
     } catch (const process::NoSolutionError& e) {
         EXPECT_EQ(std::string(e.what()).rfind(
-                      "the combustion chamber: complete combustion at 1e-100 kPa would create "
+                      "The combustion chamber: complete combustion at 1e-100 kPa would create "
                       "exergy (E_D = -",
                       0),
                   0u)
@@ -196,7 +196,7 @@ TEST(CombustionChamber, BadInputs) {
             burnInChamber(inputs);
             ADD_FAILURE() << "no error at " << T << " K";
         } catch (const process::NoSolutionError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("the combustion chamber: no λ ≥ 1 can reach the products' "
+            EXPECT_EQ(std::string(e.what()).rfind("The combustion chamber: no λ ≥ 1 can reach the products' "
                                                   "temperature ",
                                                   0),
                       0u)

@@ -325,54 +325,54 @@ const TComposition kMethane = pure(CH4);
 const ErrorCase kArgumentErrors[] = {
     {"lambda_below_1",
      {.fuel = kMethane, .amount = {Kind::Lambda, 0.9}},
-     "not enough oxygen for complete combustion: λ = 0.9 (the oxidant brings 1.8 kmol O2 per kmol of "
+     "Not enough oxygen for complete combustion: λ = 0.9 (the oxidant brings 1.8 kmol O2 per kmol of "
      "fuel, the fuel needs 2)"},
     {"negative_excess_air",
      {.fuel = kMethane, .amount = {Kind::ExcessAir, -50}},
-     "not enough oxygen for complete combustion: λ = 0.5 (the oxidant brings 1 kmol O2 per kmol of "
+     "Not enough oxygen for complete combustion: λ = 0.5 (the oxidant brings 1 kmol O2 per kmol of "
      "fuel, the fuel needs 2)"},
     {"nothing_to_burn",
      {.fuel = composition({{N2, 0.5}, {CO2, 0.5}}), .amount = {Kind::Lambda, 1.2}},
-     "nothing to burn: the fuel holds none of CO, CH4, C2H4, C2H6, C3H8, C4H10, C2H2, H2, H2S"},
+     "Nothing to burn: the fuel holds none of CO, CH4, C2H4, C2H6, C3H8, C4H10, C2H2, H2, H2S"},
     {"fuel_holds_its_oxygen",
      {.fuel = composition({{H2, 0.5}, {O2, 0.5}}), .amount = {Kind::Lambda, 1.2}},
-     "nothing to burn: the fuel holds at least the O2 its combustibles need"},
+     "Nothing to burn: the fuel holds at least the O2 its combustibles need"},
     {"oxidant_without_O2",
      {.fuel = kMethane, .oxidant = composition({{N2, 1}}), .amount = {Kind::Lambda, 1.2}},
-     "the oxidant holds no O2"},
+     "The oxidant holds no O2"},
     {"oxidant_that_burns",
      {.fuel = kMethane, .oxidant = composition({{O2, 0.9}, {H2, 0.1}}), .amount = {Kind::Lambda, 1.2}},
-     "the oxidant holds H2, which burns: give it with the fuel"},
+     "The oxidant holds H2, which burns: give it with the fuel"},
     {"negative_fuel_fraction",
      {.fuel = composition({{CH4, 1.1}, {N2, -0.1}}), .amount = {Kind::Lambda, 1.2}},
-     "the fuel's fraction of N2 is negative (-0.1)"},
+     "The fuel's fraction of N2 is negative (-0.1)"},
     {"fuel_fractions_not_1",
      {.fuel = composition({{CH4, 0.9}}), .amount = {Kind::Lambda, 1.2}},
-     "the fuel's fractions sum to 0.9, not 1"},
+     "The fuel's fractions sum to 0.9, not 1"},
     {"oxidant_fractions_not_1",
      {.fuel = kMethane, .oxidant = composition({{N2atm, 0.79}, {O2, 0.2099}}), .amount = {Kind::Lambda, 1.2}},
-     "the oxidant's fractions sum to 0.9999, not 1"},
+     "The oxidant's fractions sum to 0.9999, not 1"},
     {"negative_oxidant_fraction",
      {.fuel = kMethane, .oxidant = composition({{O2, 1.5}, {N2, -0.5}}), .amount = {Kind::Lambda, 1.2}},
-     "the oxidant's fraction of N2 is negative (-0.5)"},
+     "The oxidant's fraction of N2 is negative (-0.5)"},
     {"fraction_not_a_number",
      {.fuel = composition({{CH4, std::numeric_limits<double>::quiet_NaN()}}), .amount = {Kind::Lambda, 1.2}},
-     "the fuel's fraction of CH4 is not a number"},
+     "The fuel's fraction of CH4 is not a number"},
     {"lambda_not_finite",
      {.fuel = kMethane, .amount = {Kind::Lambda, std::numeric_limits<double>::infinity()}},
-     "the λ inf is not a finite number"},
+     "The λ inf is not a finite number"},
     {"pressure_zero",
      {.fuel = kMethane, .amount = {Kind::Lambda, 1.2}, .p = 0},
-     "the pressure 0 kPa is not above 0 kPa"},
+     "The pressure 0 kPa is not above 0 kPa"},
     {"heat_loss_above_1",
      {.fuel = kMethane, .amount = {Kind::Lambda, 1.2}, .heatLoss = 1.5},
-     "the heat loss 1.5 is not a fraction of the LHV from 0 to 1"},
+     "The heat loss 1.5 is not a fraction of the LHV from 0 to 1"},
     {"fuel_temperature_outside_range",
      {.fuel = kMethane, .amount = {Kind::Lambda, 1.2}, .fuelT = 100},
-     "the fuel's temperature 100 K lies outside 200 K to 3000 K"},
+     "The fuel's temperature 100 K lies outside 200 K to 3000 K"},
     {"products_temperature_outside_range",
      {.fuel = kMethane, .amount = {Kind::ProductsTemperature, 3500}},
-     "the products' temperature 3500 K lies outside 200 K to 3000 K"},
+     "The products' temperature 3500 K lies outside 200 K to 3000 K"},
 };
 
 class ArgumentErrors : public testing::TestWithParam<ErrorCase> {};
@@ -399,7 +399,7 @@ TEST(ProductsTemperature, UnreachableTemperatures) {
         } catch (const NoSolutionError& e) {
             char expected[128];
             std::snprintf(expected, sizeof expected,
-                          "no λ ≥ 1 can reach the products' temperature %g K (λ = 1 gives %.2f K)", T,
+                          "No λ ≥ 1 can reach the products' temperature %g K (λ = 1 gives %.2f K)", T,
                           stoichiometric.productsT);
             EXPECT_STREQ(e.what(), expected);
         }
@@ -413,7 +413,7 @@ TEST(ProductsTemperature, HotterThanTheRangeIsNoSolution) {
         FAIL() << "no error";
     } catch (const NoSolutionError& e) {
         EXPECT_TRUE(std::string(e.what()).starts_with(
-            "no products' temperature closes the energy balance: No temperature from 200 K to 3000 K gives "))
+            "No products' temperature closes the energy balance: no temperature from 200 K to 3000 K gives "))
             << e.what();
     }
 }

@@ -156,36 +156,36 @@ TEST(HeatExchanger, BadInputs) {
         };
     };
     expectError<ArgumentError>(exchanging(hot, cold, Kind::Duty, 1000, 0),
-                               "the hot side's pressure ratio is 0; it must lie in (0, 1]");
+                               "The hot side's pressure ratio is 0; it must lie in (0, 1]");
     expectError<ArgumentError>(exchanging(hot, cold, Kind::Duty, 1000, 1, 1.02),
-                               "the cold side's pressure ratio is 1.02; it must lie in (0, 1]");
+                               "The cold side's pressure ratio is 1.02; it must lie in (0, 1]");
     expectError<ArgumentError>(exchanging(stream(air(), 2, 300, 100), cold, Kind::Duty, 1000),
-                               "the hot inlet (300 K) must be hotter than the cold inlet (300 K)");
+                               "The hot inlet (300 K) must be hotter than the cold inlet (300 K)");
     expectError<ArgumentError>(
         exchanging(hot, stream(air(), 0, 300, 120), Kind::Duty, 1000),
-        "a heat exchanger needs a flow above 0 on both sides; the hot one carries 2 kmol/s, "
+        "A heat exchanger needs a flow above 0 on both sides; the hot one carries 2 kmol/s, "
         "the cold one 0 kmol/s");
     expectError<ArgumentError>(
         exchanging(hot, cold, Kind::HotOutletT, 750),
-        "the hot outlet temperature 750 K must lie below the hot inlet's 700 K and not below "
+        "The hot outlet temperature 750 K must lie below the hot inlet's 700 K and not below "
         "the cold inlet's 300 K");
     expectError<ArgumentError>(
         exchanging(hot, cold, Kind::HotOutletT, 290),
-        "the hot outlet temperature 290 K must lie below the hot inlet's 700 K and not below "
+        "The hot outlet temperature 290 K must lie below the hot inlet's 700 K and not below "
         "the cold inlet's 300 K");
     expectError<ArgumentError>(
         exchanging(hot, cold, Kind::ColdOutletT, 701),
-        "the cold outlet temperature 701 K must lie above the cold inlet's 300 K and not "
+        "The cold outlet temperature 701 K must lie above the cold inlet's 300 K and not "
         "above the hot inlet's 700 K");
-    expectError<ArgumentError>(exchanging(hot, cold, Kind::Duty, 0), "the duty is 0 kW; it must be above 0");
+    expectError<ArgumentError>(exchanging(hot, cold, Kind::Duty, 0), "The duty is 0 kW; it must be above 0");
     expectError<ArgumentError>(exchanging(hot, cold, Kind::Duty, 1e6),
-                               "the duty 1000000 kW would cool the hot stream below the cold inlet's 300 K");
+                               "The duty 1000000 kW would cool the hot stream below the cold inlet's 300 K");
     // A small cold flow is heated past the hot inlet before the hot stream cools much.
     expectError<ArgumentError>(exchanging(hot, stream(air(), 0.1, 300, 120), Kind::Duty, 7000),
-                               "the duty 7000 kW would heat the cold stream above the hot inlet's 700 K");
+                               "The duty 7000 kW would heat the cold stream above the hot inlet's 700 K");
     expectError<ArgumentError>(
         exchanging(hot, stream(air(), 2, 100, 120), Kind::Duty, 10),
-        "the cold inlet's temperature 100 K lies outside 200 K to 3000 K, the range of "
+        "The cold inlet's temperature 100 K lies outside 200 K to 3000 K, the range of "
         "the state solvers");
 }
 

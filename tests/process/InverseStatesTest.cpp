@@ -157,7 +157,8 @@ TEST(InverseStates, PropertyNotRisingOverTheRange) {
     const TComposition negative = composition({{species::N2, 1.5}, {species::CO2, -1}});
     expectError<process::NoSolutionError>(
         [&] { process::temperatureFromEnthalpy(negative, 1000); },
-        "h does not rise steadily with T from 200 K to 3000 K (the mixture cp is -0.10839791892554729 "
+        "The mixture's h does not rise steadily with T from 200 K to 3000 K (the mixture cp is "
+        "-0.10839791892554729 "
         "kJ/(kmol·K) at 495 K), so no single temperature gives h = 1000 kJ/kmol: h runs from "
         "-872.9121060950829 kJ/kmol at 200 K to 16760.565466087253 kJ/kmol at 3000 K");
     const TComposition acetylene = pure(species::C2H2);
@@ -165,21 +166,24 @@ TEST(InverseStates, PropertyNotRisingOverTheRange) {
         [&] {
             process::temperatureFromEnthalpy(acetylene, 1e5, {2000, 3000});
         },
-        "h does not rise steadily with T from 2000 K to 3000 K (the mixture cp is -1.182253187858879 "
+        "The mixture's h does not rise steadily with T from 2000 K to 3000 K (the mixture cp is "
+        "-1.182253187858879 "
         "kJ/(kmol·K) at 2285 K), so no single temperature gives h = 100000 kJ/kmol: h runs from "
         "113208.4958036941 kJ/kmol at 2000 K to -5380.321696305903 kJ/kmol at 3000 K");
     expectError<process::NoSolutionError>(
         [&] {
             process::temperatureFromEntropy(acetylene, 100, 101.325, {2000, 3000});
         },
-        "s at p = 101.325 kPa does not rise steadily with T from 2000 K to 3000 K (the mixture cp is "
+        "The mixture's s at p = 101.325 kPa does not rise steadily with T from 2000 K to 3000 K (the mixture "
+        "cp is "
         "-1.182253187858879 kJ/(kmol·K) at 2285 K), so no single temperature gives s = 100 kJ/(kmol·K): s "
         "runs from 118.35395361577314 kJ/(kmol·K) at 2000 K to 76.71845982386385 kJ/(kmol·K) at 3000 K");
     expectError<process::NoSolutionError>(
         [] {
             process::temperatureFromEnthalpy(pure(species::H2S), 1e5, {2000, 3000});
         },
-        "h does not rise steadily with T from 2000 K to 3000 K (the mixture cp is -0.22152063999999427 "
+        "The mixture's h does not rise steadily with T from 2000 K to 3000 K (the mixture cp is "
+        "-0.22152063999999427 "
         "kJ/(kmol·K) at 2540 K), so no single temperature gives h = 100000 kJ/kmol: h runs from "
         "74786.97321600417 kJ/kmol at 2000 K to 73243.63988267086 kJ/kmol at 3000 K");
     // u needs cv = cp - R > 0: fractions that sum to 0.2 give a cp below R.
@@ -187,7 +191,8 @@ TEST(InverseStates, PropertyNotRisingOverTheRange) {
         [] {
             process::stateFromInternalEnergy(composition({{species::N2, 0.2}}), 1000, 20);
         },
-        "u at v = 20 m3/kmol does not rise steadily with T from 200 K to 3000 K (the mixture cp - R is "
+        "The mixture's u at v = 20 m3/kmol does not rise steadily with T from 200 K to 3000 K (the mixture "
+        "cp - R is "
         "-2.4919780245304315 kJ/(kmol·K) at 200 K), so no single temperature gives u = 1000 kJ/kmol: u runs "
         "from -2234.192525283249 kJ/kmol at 200 K to 8553.219832727627 kJ/kmol at 3000 K");
     // Where the cp stays positive the same species are solved: acetylene up to 2200 K, a trace of

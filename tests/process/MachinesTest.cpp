@@ -160,7 +160,7 @@ TEST(Machines, BadInputs) {
     const auto compressing = [&](process::TStream s, double p2, double eta) {
         return [=] { compress(s, p2, eta); };
     };
-    const std::string efficiency = "the isentropic efficiency is ";
+    const std::string efficiency = "The isentropic efficiency is ";
     expectError<ArgumentError>(compressing(in, 500, 0), efficiency + "0; it must lie in (0, 1]");
     expectError<ArgumentError>(compressing(in, 500, 1.05), efficiency + "1.05; it must lie in (0, 1]");
     expectError<ArgumentError>(compressing(in, 500, -0.5), efficiency + "-0.5; it must lie in (0, 1]");
@@ -168,35 +168,35 @@ TEST(Machines, BadInputs) {
     expectError<ArgumentError>([&] { expand(in, 50, 2); }, efficiency + "2; it must lie in (0, 1]");
     expectError<ArgumentError>(
         compressing(in, 100, 0.8),
-        "the outlet pressure 100 kPa must lie above the inlet's 100 kPa in a compressor");
+        "The outlet pressure 100 kPa must lie above the inlet's 100 kPa in a compressor");
     expectError<ArgumentError>([&] { expand(in, 120, 0.8); },
-                               "the outlet pressure 120 kPa must lie below the inlet's 100 kPa in a turbine");
+                               "The outlet pressure 120 kPa must lie below the inlet's 100 kPa in a turbine");
     expectError<ArgumentError>([&] { expand(in, 0, 0.8); },
-                               "the outlet pressure is 0 kPa; a pressure must be above 0");
+                               "The outlet pressure is 0 kPa; a pressure must be above 0");
     expectError<ArgumentError>(compressing(in, INFINITY, 0.8),
-                               "the outlet pressure is inf kPa; a pressure must be above 0");
+                               "The outlet pressure is inf kPa; a pressure must be above 0");
 
     expectError<ArgumentError>(compressing(stream(air(), -1, 300, 100), 500, 0.8),
-                               "the inlet's molar flow is -1 kmol/s; a flow must be 0 or above");
+                               "The inlet's molar flow is -1 kmol/s; a flow must be 0 or above");
     expectError<ArgumentError>(compressing(stream(air(), NAN, 300, 100), 500, 0.8),
-                               "the inlet's molar flow is nan kmol/s; a flow must be 0 or above");
+                               "The inlet's molar flow is nan kmol/s; a flow must be 0 or above");
     expectError<ArgumentError>(
         compressing(stream(air(), 1, 150, 100), 500, 0.8),
-        "the inlet's temperature 150 K lies outside 200 K to 3000 K, the range of the state solvers");
+        "The inlet's temperature 150 K lies outside 200 K to 3000 K, the range of the state solvers");
     expectError<ArgumentError>(compressing(stream(air(), 1, 300, -5), 500, 0.8),
-                               "the inlet's pressure is -5 kPa; a pressure must be above 0");
+                               "The inlet's pressure is -5 kPa; a pressure must be above 0");
     TComposition short_ = air();
     short_[species::O2] = 0.1;
     expectError<ArgumentError>(compressing(stream(short_, 1, 300, 100), 500, 0.8),
-                               "the inlet's fractions sum to 0.8901, not 1");
+                               "The inlet's fractions sum to 0.8901, not 1");
     TComposition negative = air();
     negative[species::CO2] = -0.1;
     negative[species::O2] += 0.1;
     expectError<ArgumentError>(compressing(stream(negative, 1, 300, 100), 500, 0.8),
-                               "the inlet's fraction of CO2 is negative (-0.1)");
+                               "The inlet's fraction of CO2 is negative (-0.1)");
     expectError<ArgumentError>(
         [&] { compress(in, 500, 0.8, {.low = 3000, .high = 200}); },
-        "the temperature range from 3000 K to 200 K is not usable: it needs 1 K <= low < high "
+        "The temperature range from 3000 K to 200 K is not usable: it needs 1 K <= low < high "
         "<= 10000 K");
 }
 
@@ -207,13 +207,13 @@ TEST(Machines, UnreachableOutlet) {
         compress(in, 1e5, 0.8);
         ADD_FAILURE() << "no error";
     } catch (const process::NoSolutionError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("the compressor's isentropic outlet: ", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("The compressor's isentropic outlet: ", 0), 0u) << e.what();
     }
     try {
         compress(stream(air(), 1, 1000, 100), 2000, 0.05);
         ADD_FAILURE() << "no error";
     } catch (const process::NoSolutionError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("the compressor's outlet: ", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("The compressor's outlet: ", 0), 0u) << e.what();
     }
 }
 

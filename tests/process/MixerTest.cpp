@@ -163,33 +163,33 @@ TEST(Mixer, OutletPressureBelowTheInlets) {
 TEST(Mixer, BadInputs) {
     using process::ArgumentError;
     const TStream a = stream(air(), 1, 300, 200);
-    expectError<ArgumentError>([&] { mix({a}); }, "a mixer takes two or more inlets, not 1");
-    expectError<ArgumentError>([&] { mix({}); }, "a mixer takes two or more inlets, not 0");
+    expectError<ArgumentError>([&] { mix({a}); }, "A mixer takes two or more inlets, not 1");
+    expectError<ArgumentError>([&] { mix({}); }, "A mixer takes two or more inlets, not 0");
     expectError<ArgumentError>(
         [&] {
             mix({stream(air(), 0, 300, 200), stream(flueGas(), 0, 600, 200)});
         },
-        "the inlets carry no flow, so the outlet has no composition");
+        "The inlets carry no flow, so the outlet has no composition");
     expectError<ArgumentError>(
         [&] {
             mix({a, stream(air(), 1, 300, 150)}, 180.0);
         },
-        "the outlet pressure 180 kPa lies above the lowest inlet pressure 150 kPa");
+        "The outlet pressure 180 kPa lies above the lowest inlet pressure 150 kPa");
     expectError<ArgumentError>(
         [&] {
             mix({a, a}, 0.0);
         },
-        "the outlet pressure is 0 kPa; a pressure must be above 0");
+        "The outlet pressure is 0 kPa; a pressure must be above 0");
     expectError<ArgumentError>(
         [&] {
             mix({a, a, stream(air(), -2, 300, 200)});
         },
-        "the inlet 3's molar flow is -2 kmol/s; a flow must be 0 or above");
+        "The inlet 3's molar flow is -2 kmol/s; a flow must be 0 or above");
     expectError<ArgumentError>(
         [&] {
             mix({a, stream(air(), 1, 3500, 200)});
         },
-        "the inlet 2's temperature 3500 K lies outside 200 K to 3000 K, the range of the "
+        "The inlet 2's temperature 3500 K lies outside 200 K to 3000 K, the range of the "
         "state solvers");
 }
 

@@ -17,10 +17,10 @@ TEST(Stream, MassFlow) {
     EXPECT_EQ(s.T, 300);
     EXPECT_EQ(s.p, 100);
     expectError<process::ArgumentError>([] { process::streamFromMassFlow(air(), -1, 300, 100); },
-                                        "the mass flow is -1 kg/s; a flow must be 0 or above");
+                                        "The mass flow is -1 kg/s; a flow must be 0 or above");
     expectError<process::ArgumentError>(
         [] { process::streamFromMassFlow(TComposition{}, 1, 300, 100); },
-        "the molar mass of the composition is 0 kg/kmol, so a mass flow gives no "
+        "The molar mass of the composition is 0 kg/kmol, so a mass flow gives no "
         "molar flow");
 }
 
@@ -72,23 +72,23 @@ TEST(PlantTable, BadInputs) {
         [&] {
             process::plantTable({{"a", b}}, 0, 0);
         },
-        "the plant's fuel exergy is 0 kW; it must be above 0");
+        "The plant's fuel exergy is 0 kW; it must be above 0");
     expectError<ArgumentError>(
         [&] {
             process::plantTable({{"a", b}}, 10, -1);
         },
-        "the plant's product exergy is -1 kW; it must be 0 or above");
+        "The plant's product exergy is -1 kW; it must be 0 or above");
     expectError<ArgumentError>(
         [&] {
             process::plantTable({{"a", b}}, 10, 9);
         },
-        "the plant's product 9 kW and destruction 2 kW exceed its fuel 10 kW");
+        "The plant's product 9 kW and destruction 2 kW exceed its fuel 10 kW");
     const TExergyBalance broken{.exF = 10, .exP = NAN, .exD = 2, .epsilon = 0.8};
     expectError<ArgumentError>(
         [&] {
             process::plantTable({{"a", b}, {"b", broken}}, 100, 9);
         },
-        "the balance of 'b' holds nan");
+        "The balance of 'b' holds nan");
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace process {
+
+// A number in a message: the shortest text that reads back to the same double, without an
+// exponent for everyday magnitudes and never "-0": "300", "0.85", "1000000", "1e-20".
+std::string numberText(double value);
+
+// A message with the part it concerns in front: "The mixer's outlet" and "No temperature ..." give
+// "The mixer's outlet: no temperature ...". The message's first letter turns lower case unless the
+// next one is a capital too (an abbreviation such as "CO2").
+std::string prefixed(std::string_view what, std::string_view message);
+
+} // namespace process
