@@ -264,11 +264,11 @@ def test_the_plant_table_shares_out_the_destruction():
 @pytest.mark.parametrize(
     "call, error_class, message",
     [
-        (lambda a: gasprops.compressor(a, 1013.0, 1.5), gasprops.ArgumentError, "the isentropic efficiency is 1.5; it must lie in (0, 1]"),
-        (lambda a: gasprops.compressor(a, 50.0, 0.8), gasprops.ArgumentError, "the outlet pressure 50 kPa must lie above the inlet's 101.3 kPa in a compressor"),
+        (lambda a: gasprops.compressor(a, 1013.0, 1.5), gasprops.ArgumentError, "The isentropic efficiency is 1.5; it must lie in (0, 1]"),
+        (lambda a: gasprops.compressor(a, 50.0, 0.8), gasprops.ArgumentError, "The outlet pressure 50 kPa must lie above the inlet's 101.3 kPa in a compressor"),
         (lambda a: gasprops.heat_exchanger(a, a), gasprops.ArgumentError, "give exactly one of hot_outlet_T, cold_outlet_T and duty"),
         (lambda a: gasprops.combustion_chamber(a, "CH4=1"), gasprops.ArgumentError, "give exactly one of fuel_flow and outlet_T"),
-        (lambda a: gasprops.Stream.from_mass_flow(AIR, -1.0, 300.0, 100.0), gasprops.ArgumentError, "the mass flow is -1 kg/s; a flow must be 0 or above"),
+        (lambda a: gasprops.Stream.from_mass_flow(AIR, -1.0, 300.0, 100.0), gasprops.ArgumentError, "The mass flow is -1 kg/s; a flow must be 0 or above"),
     ],
 )  # fmt: skip
 def test_component_errors_have_their_class_and_message(air, call, error_class, message):
