@@ -64,8 +64,8 @@ TComposition parseMix(std::string_view text, std::string_view option) {
             throw UsageError("malformed pair " + quoted(item) + in + " (expected SPECIES=FRACTION)");
         const auto index = speciesIndex(name);
         if (!index)
-            throw UsageError("unknown species " + quoted(name) + in + " (the species are " +
-                             speciesList() + ")");
+            throw UsageError("unknown species " + quoted(name) + in + " (the species are " + speciesList() +
+                             ")");
         if (named[*index])
             throw UsageError("species " + quoted(name) + " given twice" + in);
         named[*index] = true;
