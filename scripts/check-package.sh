@@ -39,6 +39,9 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     kill -0 $pid || exit 1
     kill $pid' || status=$?
 /usr/bin/gasprops state --mix air -T 1200 | head -4
+# The Python package from Debian's python3, away from the source tree.
+(cd / && /usr/bin/python3 -c 'import gasprops; print("import gasprops: M of air", gasprops.state("air", 1200.0)["M"])') ||
+    status=$?
 man -w Zandril32 gasprops
 appstreamcli validate --no-net /usr/share/metainfo/org.example.zandril32.metainfo.xml
 
