@@ -359,6 +359,11 @@ TCombustion burn(const TCombustionInputs& in) {
     r.exF = checked(chemicalIn - checked(r.productMoles * products.chemicalExergy));
     const double flowIn = checked(fuel.flowExergy + checked(r.oxidantMoles * oxidant.flowExergy));
     r.exP = checked(checked(r.productMoles * products.flowExergy) - flowIn);
+    // So much oxidant that the fuel's share is lost in the rounding of the streams' exergies
+    // leaves nothing for the efficiency to measure.
+    if (!(r.exF > 0))
+        throw ArgumentError("So much oxidant (λ = " + numberText(r.lambda) +
+                            ") that the fuel's chemical exergy is lost in the rounding of the streams'");
     r.epsilon = checked(r.exP / r.exF);
 
     warnOutsideCorrelations(r.warnings, in.fuelT, "fuel's temperature");
