@@ -18,10 +18,10 @@ REPORT_FILES = ["cgam.md", "cgam-exergy-destruction.svg"]
 
 @pytest.fixture(scope="module")
 def cgam():
-    spec = importlib.util.spec_from_file_location("cgam", EXAMPLE)
-    module = importlib.util.module_from_spec(spec)
+    found = importlib.util.spec_from_file_location("cgam", EXAMPLE)
+    module = importlib.util.module_from_spec(found)
     sys.modules["cgam"] = module  # dataclasses look their module up
-    spec.loader.exec_module(module)
+    found.loader.exec_module(module)
     return module
 
 
