@@ -66,32 +66,38 @@ def main():
     separator = sys.argv.index("--")
     command_a, command_b = sys.argv[2:separator], sys.argv[separator + 1:]
     display = ":%d" % (70 + os.getpid() % 9)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        time.sleep(1.0)
-        env = dict(os.environ, DISPLAY=display)
-        env.pop("QT_QPA_PLATFORM", None)
-        xev = subprocess.Popen(["xev", "-root", "-event", "substructure"], env=env,
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-        events = Events(xev)
-        one(command_a, events, env), one(command_b, events, env)  # warm-up: page cache, font cache
-        times_a, times_b, memory_a, memory_b, ratios = [], [], [], [], []
-        for _ in range(rounds):
-            a, ma = one(command_a, events, env)
-            b, mb = one(command_b, events, env)
-            times_a.append(a), times_b.append(b), memory_a.append(ma), memory_b.append(mb)
-            ratios.append(a / b)
-        median = statistics.median
-        print(f"map ms       A {median(times_a) * 1000:.1f}  B {median(times_b) * 1000:.1f}  "
-              f"ratio A/B {median(ratios):.2f}")
-        print(f"idle RSS MiB A {median(memory_a) / 1024:.1f}  B {median(memory_b) / 1024:.1f}  "
-              f"ratio A/B {median(memory_a) / median(memory_b):.2f}")
-        xev.terminate()
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("QT_QPA_PLATFORM", None)
+    with subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) as xvfb:
+        try:
+            time.sleep(1.0)
+            with subprocess.Popen(["xev", "-root", "-event", "substructure"], env=env,
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL) as xev:
+                try:
+                    time.sleep(0.5)
+                    rounds_a, rounds_b = measure(rounds, command_a, command_b, Events(xev), env)
+                finally:
+                    xev.terminate()
+        finally:
+            xvfb.terminate()
+    (times_a, memory_a), (times_b, memory_b) = zip(*rounds_a), zip(*rounds_b)
+    median = statistics.median
+    ratio = median(a / b for a, b in zip(times_a, times_b))
+    print(f"map ms       A {median(times_a) * 1000:.1f}  B {median(times_b) * 1000:.1f}  ratio A/B {ratio:.2f}")
+    print(f"idle RSS MiB A {median(memory_a) / 1024:.1f}  B {median(memory_b) / 1024:.1f}  "
+          f"ratio A/B {median(memory_a) / median(memory_b):.2f}")
+
+
+def measure(rounds, command_a, command_b, events, env):
+    """(time, memory) of A and of B in each round, after one start of each to warm the caches."""
+    one(command_a, events, env)
+    one(command_b, events, env)
+    rounds_a, rounds_b = [], []
+    for _ in range(rounds):
+        rounds_a.append(one(command_a, events, env))
+        rounds_b.append(one(command_b, events, env))
+    return rounds_a, rounds_b
 
 
 if __name__ == "__main__":
