@@ -88,15 +88,36 @@ class RunExample(SphinxDirective):
 
 
 _CORE = re.compile(r"\bgasprops\._core\.")
+# Results a user never makes: their constructors take the core's own objects.
+_MADE_BY_THE_PACKAGE = {"gasprops.PlantResult"}
 
 
 def _exported_names(app, what, name, obj, options, signature, return_annotation):
-    """The extension module's types by the names the package exports them under."""
+    """The extension module's types by the names the package exports them under; a composition
+    the module takes as any Python object is a Mix."""
+    if name in _MADE_BY_THE_PACKAGE:
+        return "", None
     if signature:
-        signature = _CORE.sub("gasprops.", signature)
+        signature = _CORE.sub("gasprops.", signature).replace(": handle", ": Mix")
     if return_annotation:
         return_annotation = _CORE.sub("gasprops.", return_annotation)
     return signature, return_annotation
+
+
+_TRAILING_UNDERSCORE = re.compile(r"\b(\w+)_(?=\W|$)")
+
+
+def _plain_docstring(app, what, name, obj, options, lines):
+    """The docstrings are plain text: a name such as lambda_ is no reStructuredText reference.
+    Doctest blocks (from a >>> line to the next blank line) are left as they are."""
+    in_doctest = False
+    for i, line in enumerate(lines):
+        if line.lstrip().startswith(">>>"):
+            in_doctest = True
+        elif not line.strip():
+            in_doctest = False
+        if not in_doctest:
+            lines[i] = _TRAILING_UNDERSCORE.sub(r"\1\\_", line)
 
 
 def setup(app):
@@ -104,4 +125,5 @@ def setup(app):
     app.add_directive("gasprops-help", GaspropsHelp)
     app.add_directive("run-example", RunExample)
     app.connect("autodoc-process-signature", _exported_names)
+    app.connect("autodoc-process-docstring", _plain_docstring)
     return {"parallel_read_safe": True, "parallel_write_safe": True}
