@@ -25,6 +25,9 @@ test_packages=(
     dpkg-dev file lintian appstream
     # The Python package's tests and the figures of its examples.
     python3-pytest python3-matplotlib
+    # The manual (built by the tests and installed by the Debian package), and the links its
+    # package makes to Debian's copies of Sphinx's JavaScript.
+    python3-sphinx python3-myst-parser libjs-sphinxdoc
 )
 
 case "${1:-}" in

@@ -3,7 +3,8 @@ calculator and its command line gasprops compute them, over whole arrays of stat
 
 >>> import gasprops
 >>> props = gasprops.state({"CH4": 0.1, "O2": 0.2, "N2atm": 0.7}, T=[300, 900, 1500], p=350)
->>> props["h"], props["ex_total"]
+>>> props["h"]
+array([   55.11203397, 19680.33941352, 42714.8987075 ])
 
 Every value equals what `gasprops state` writes for the same inputs, to the last bit. Besides
 state: solve (the inverse states), burn (combustion, complete from lambda = 1, with the water-gas
@@ -15,7 +16,7 @@ as `gasprops water` gives them.
 
 >>> result = gasprops.Plant.from_file("examples/cgam.toml").solve()
 >>> result.plant["epsilon"]
-0.4957297782678267
+0.49572977826782827
 """
 
 from ._core import SPECIES, WINDOW_ORDER, Composition

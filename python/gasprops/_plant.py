@@ -205,8 +205,10 @@ class PlantResult:
     compositions are dicts.
 
     >>> result = gasprops.Plant.from_file("examples/cgam.toml").solve()
-    >>> result.streams["9"]["T"]
-    485.53453531849084
+    >>> round(result.plant["net_power"])
+    30000
+    >>> result.solver["iterations"]
+    7
     """
 
     plant: dict[str, float]

@@ -41,7 +41,8 @@ def solve(
     is state()'s dict at the states found. A target no temperature of the range reaches raises
     NoSolutionError (errors="nan": NaN and its message, as in state()).
 
-    >>> gasprops.solve("air", h=28376.36, p=101.325)["T"]
+    >>> gasprops.solve("air", h=28376.360213952918, p=101.325)["T"]
+    1200.0
     """
     given = {name: value for name, value in (("h", h), ("h_total", h_total), ("s", s), ("u", u), ("v", v), ("p", p)) if value is not None}
     if frozenset(given) not in _PAIRS:
@@ -128,6 +129,7 @@ def equilibrate(
     that composition}. Warnings come as PropertyWarning.
 
     >>> gasprops.equilibrate("CO=0.3,H2O=0.3,N2=0.4", T=1100)["composition"]["H2"]
+    0.1492801487504332
     """
     fractions, composition, temperature, texts = _core._equilibrate(
         mix, None if T is None else float(T), None if h_total is None else float(h_total), float(p),
