@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """A property table of a flue gas from gasprops.state, plotted: cp and the flow exergy against T at
-three pressures. Writes the figure the README shows (docs/python-property-table.svg by default).
+three pressures. Writes the figure the manual shows (docs/python-property-table.svg by default).
 
     PYTHONPATH=build/python /usr/bin/python3 examples/property_table.py [FIGURE]
 """

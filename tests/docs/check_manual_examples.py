@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs every example the manual's pages show and compares its output with the shown one.
 
-    check_manual_examples.py DOCS_DIR GASPROPS
+    check_manual_examples.py GASPROPS PAGE_OR_FOLDER...   (a folder: every .md page under it)
 
 - A ```console block: each `$ COMMAND` line runs in bash (gasprops being the program given), in a
   folder of its own per page where `examples/` is the source tree's; the lines up to the next `$`
@@ -85,8 +85,11 @@ def run_pycon(page: Path, first_line: int, lines: list[str], globs: dict) -> lis
 
 
 def main() -> int:
-    docs_dir, program = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve()
-    source_dir = docs_dir.parent
+    program = Path(sys.argv[1]).resolve()
+    source_dir = Path(__file__).resolve().parents[2]
+    pages = []
+    for argument in map(Path, sys.argv[2:]):
+        pages += sorted(argument.resolve().rglob("*.md")) if argument.is_dir() else [argument.resolve()]
     env = dict(os.environ, PATH=f"{program.parent}{os.pathsep}{os.environ['PATH']}", LC_ALL="C.UTF-8")
     import numpy as np
 
@@ -94,7 +97,7 @@ def main() -> int:
 
     failures: list[str] = []
     commands = 0
-    for page in sorted(docs_dir.rglob("*.md")):
+    for page in pages:
         found = list(blocks(page))
         if not found:
             continue

@@ -27,8 +27,8 @@ struct Species {
 void PrintTo(const Species& species, std::ostream* out) { *out << species.name; }
 
 // The constants are the calculator's catalogue, as published with its correlations, except the
-// sign of hf of SO2: sulphur dioxide forms exothermically, so its hf is negative (the README lists
-// this correction).
+// sign of hf of SO2: sulphur dioxide forms exothermically, so its hf is negative (the manual lists
+// this correction: docs/guide/species.md).
 // clang-format off
 constexpr auto kSpecies = std::to_array<Species>({
     // index          name     cp, h and s by name          M [kg/kmol] hf [kJ/kmol] ex [kJ/kmol]

@@ -1,4 +1,4 @@
-"""The README's Python example and its figure: the figure committed is what the script draws now."""
+"""The manual's Python example and its figure: the figure committed is what the script draws now."""
 
 from __future__ import annotations
 
