@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it: lintian finds no error and no warning; it installs on this
-# machine, the installed calculator starts under Xvfb, gasprops and both man pages work from the
-# installed files; it removes again without leaving a file behind. Needs root (or sudo). Uses the
+# machine, the installed calculator starts under Xvfb, gasprops, both man pages and the manual (whose
+# menu action opens it) work from the installed files; it removes again without leaving a file behind. Needs root (or sudo). Uses the
 # build in build/ (or BUILD_DIR), configured as scripts/run.sh does when there is none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +14,7 @@ build=${BUILD_DIR:-build}
 [[ -f "$build/CMakeCache.txt" ]] ||
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZANDRIL_BUILD_BENCHMARKS=OFF
 cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" --target manual
 rm -f "$build"/zandril32_*.deb
 (cd "$build" && cpack)
 packages=("$build"/zandril32_*_"$(dpkg --print-architecture)".deb)
@@ -43,6 +44,13 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 (cd / && /usr/bin/python3 -c 'import gasprops; print("import gasprops: M of air", gasprops.state("air", 1200.0)["M"])') ||
     status=$?
 man -w Zandril32 gasprops
+# The manual, its scripts linked to Debian's, and the menu entry's action that opens it.
+manual=/usr/share/doc/zandril32/html/index.html
+[[ -f $manual ]] || { echo "no manual at $manual" >&2; status=1; }
+broken=$(find /usr/share/doc/zandril32/html -xtype l)
+[[ -z $broken ]] || { echo "links that lead nowhere: $broken" >&2; status=1; }
+grep -qx "Exec=xdg-open $manual" /usr/share/applications/zandril32.desktop ||
+    { echo "the menu entry's Manual action does not open $manual" >&2; status=1; }
 appstreamcli validate --no-net /usr/share/metainfo/org.example.zandril32.metainfo.xml
 
 echo "== Removing the package"
