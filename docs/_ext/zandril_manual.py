@@ -34,16 +34,25 @@ def gasprops_program() -> str:
 
 
 class GaspropsHelp(SphinxDirective):
-    """The help of gasprops or of one of its commands, as the program prints it."""
+    """The help of gasprops or of one of its commands, as the program prints it; with `:until:`,
+    its lines before the first line that starts with the given text."""
 
     optional_arguments = 1
+    option_spec = {"until": directives.unchanged_required}
 
     def run(self) -> list[nodes.Node]:
         command = [gasprops_program(), *self.arguments, "--help"]
         done = subprocess.run(command, capture_output=True, text=True, check=False)
         if done.returncode != 0:
             raise self.error(f"`{shlex.join(command)}` failed ({done.returncode}): {done.stderr.strip()}")
-        block = nodes.literal_block(done.stdout, done.stdout)
+        text = done.stdout
+        if "until" in self.options:
+            lines = text.splitlines(keepends=True)
+            end = next((i for i, line in enumerate(lines) if line.startswith(self.options["until"])), None)
+            if end is None:
+                raise self.error(f"no line of `{shlex.join(command)}` starts with {self.options['until']!r}")
+            text = "".join(lines[:end]).rstrip() + "\n"
+        block = nodes.literal_block(text, text)
         block["language"] = "text"
         return [block]
 

@@ -52,6 +52,8 @@ def page_names(page: Path) -> dict[str, set[str]]:
         heading = re.fullmatch(r"## gasprops ?(\S*)", line)
         if heading:
             current = sections.setdefault(heading[1], set())
+        elif line.startswith("## "):
+            current = None
         elif current is not None and i + 1 < len(lines) and lines[i + 1].startswith(": "):
             current |= set(OPTION.findall(line)) | set(re.findall(r"`([A-Z]+)`", line))
     return sections
