@@ -64,7 +64,13 @@ nitpick_ignore_regex = [
     ("py:class", r"(ArrayLike|Mix|Table)"),
 ]
 
+# The docstrings are plain text: `name` is code, and quotes and dashes stay as typed (--mix).
+default_role = "literal"
+smartquotes = False
+
 autodoc_member_order = "bysource"
+# The package's aliases by their names, not the unions they stand for.
+autodoc_type_aliases = {"Mix": "Mix", "ArrayLike": "ArrayLike"}
 autodoc_typehints = "signature"
 autodoc_typehints_format = "short"
 autodoc_preserve_defaults = True
