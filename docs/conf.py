@@ -37,7 +37,7 @@ exclude_patterns = ["_build", "_ext"]
 root_doc = "index"
 
 html_theme = "alabaster"
-html_title = "Zandril32 manual"
+html_title = f"Zandril32 {release} manual" if release else "Zandril32 manual"
 html_short_title = "Zandril32"
 html_logo = None
 html_static_path = ["_static"]
