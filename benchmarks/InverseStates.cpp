@@ -1,6 +1,10 @@
 // The cost of an inverse state against the forward operation it inverts: T from h for a
 // six-species flue gas, and one MixEnthalpy of the same mixture, over the same eight states from
-// 300 K to 1700 K. The target: T from h costs at most 8 MixEnthalpy.
+// 300 K to 1700 K. The target: T from h costs at most 3 MixEnthalpy.
+//
+// The eight temperatures are nodes of the search's first guess (every 50 K from 100 K), where the
+// guess is the answer and one evaluation ends the search; between the nodes a second evaluation
+// follows, as temperatureFromEnthalpyBetweenNodes shows.
 #include "process/InverseStates.h"
 #include "tests/support/Compositions.h"
 
@@ -22,11 +26,11 @@ void mixEnthalpy(benchmark::State& state) {
     }
 }
 
-void temperatureFromEnthalpy(benchmark::State& state) {
+void temperatureFromEnthalpyAt(benchmark::State& state, double shift) {
     const TComposition c = flueGas();
     std::array<double, kTemperatures.size()> targets{};
     for (std::size_t i = 0; i < targets.size(); ++i)
-        targets[i] = MixEnthalpy(c, kTemperatures[i]);
+        targets[i] = MixEnthalpy(c, kTemperatures[i] + shift);
     std::size_t n = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(c);
@@ -34,6 +38,9 @@ void temperatureFromEnthalpy(benchmark::State& state) {
         benchmark::DoNotOptimize(T);
     }
 }
+
+void temperatureFromEnthalpy(benchmark::State& state) { temperatureFromEnthalpyAt(state, 0); }
+void temperatureFromEnthalpyBetweenNodes(benchmark::State& state) { temperatureFromEnthalpyAt(state, 17.3); }
 
 // For comparison, the other searches over the same states: T from s at 350 kPa, T and p from u at
 // the molar volume of 350 kPa.
@@ -66,6 +73,7 @@ void stateFromInternalEnergy(benchmark::State& state) {
 
 BENCHMARK(mixEnthalpy);
 BENCHMARK(temperatureFromEnthalpy);
+BENCHMARK(temperatureFromEnthalpyBetweenNodes);
 BENCHMARK(temperatureFromEntropy);
 BENCHMARK(stateFromInternalEnergy);
 

@@ -4,7 +4,10 @@
 // - reference: as it ran before the fast run, the unchecked operations of MixtureOperations.h
 //   with the same flag handling; the targets compare library with reference in one run;
 // - everyStepChecked: the replay after a fault, a check after every step;
-// - checksBypassed: the unchecked operations alone, without clearing or looking at the flags.
+// - checksBypassed: the unchecked operations alone, without clearing or looking at the flags;
+// - withBreakdown: the property set with the parts of its exergies, as gasprops --breakdown takes it
+//   (MixPropertiesAndExergyParts), against library in one run;
+// - breakdownOneByOne: the same as MixProperties followed by the four part operations.
 // On a busy machine compare library and reference from one run with interleaved repetitions:
 // --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true.
 #include "mixture/MixtureOperations.h"
@@ -46,6 +49,26 @@ void reference(benchmark::State& state, TComposition c) {
     }
 }
 
+void withBreakdown(benchmark::State& state, TComposition c) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(c);
+        TPropertiesAndExergyParts r = MixPropertiesAndExergyParts(c, temperature, pressure);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+void breakdownOneByOne(benchmark::State& state, TComposition c) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(c);
+        const double T = temperature, p = pressure;
+        TPropertiesAndExergyParts r{};
+        r.properties = MixProperties(c, T, p);
+        r.parts = {MixSpeciesExergy(c), MixMixingExergy(c), MixThermalExergy(c, T),
+                   MixMechanicalExergy(c, T, p)};
+        benchmark::DoNotOptimize(r);
+    }
+}
+
 template <class Check> void propertySet(benchmark::State& state, TComposition c) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(c);
@@ -64,14 +87,20 @@ void checksBypassed(benchmark::State& state, TComposition c) {
 }
 
 BENCHMARK_CAPTURE(library, air, air());
+BENCHMARK_CAPTURE(withBreakdown, air, air());
+BENCHMARK_CAPTURE(breakdownOneByOne, air, air());
 BENCHMARK_CAPTURE(reference, air, air());
 BENCHMARK_CAPTURE(everyStepChecked, air, air());
 BENCHMARK_CAPTURE(checksBypassed, air, air());
 BENCHMARK_CAPTURE(library, flue_gas, flueGas());
+BENCHMARK_CAPTURE(withBreakdown, flue_gas, flueGas());
+BENCHMARK_CAPTURE(breakdownOneByOne, flue_gas, flueGas());
 BENCHMARK_CAPTURE(reference, flue_gas, flueGas());
 BENCHMARK_CAPTURE(everyStepChecked, flue_gas, flueGas());
 BENCHMARK_CAPTURE(checksBypassed, flue_gas, flueGas());
 BENCHMARK_CAPTURE(library, all_species, allSpecies());
+BENCHMARK_CAPTURE(withBreakdown, all_species, allSpecies());
+BENCHMARK_CAPTURE(breakdownOneByOne, all_species, allSpecies());
 BENCHMARK_CAPTURE(reference, all_species, allSpecies());
 
 } // namespace

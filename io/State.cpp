@@ -43,9 +43,13 @@ TExergyParts exergyParts(const TComposition& c, double T, double p) {
 TStateValues evaluate(const TComposition& c, const TMixSummary& summary, double T, double p, bool breakdown) {
     TStateValues values{};
     values.summary = summary;
-    values.props = MixProperties(c, T, p);
-    if (breakdown)
-        values.parts = exergyParts(c, T, p);
+    if (breakdown) {
+        const TPropertiesAndExergyParts both = MixPropertiesAndExergyParts(c, T, p);
+        values.props = both.properties;
+        values.parts = both.parts;
+    } else {
+        values.props = MixProperties(c, T, p);
+    }
     const TPropertySet& r = values.props;
     for (const double value : {r.T, r.p, r.cp, r.cv, r.k, r.h, r.hf, r.totalEnthalpy, r.s, r.flowExergy,
                                r.chemicalExergy, r.totalExergy, r.v, r.u})

@@ -11,15 +11,8 @@
 
 namespace io {
 
-// The chemical exergy as its weighted species sum and its mixing term, and the flow exergy as a
-// thermal part (the flow exergy the mixture would have at T and p0) and a mechanical part (what the
-// pressure adds) [kJ/kmol]. Each pair adds up to its total to within rounding.
-struct TExergyParts {
-    double species;    // Σ x·ex
-    double mixing;     // R·T0·Σ x·ln x over x > 0
-    double thermal;    // h − T0·Σ x·S_i(T)
-    double mechanical; // T0·R·ln(p/p0)·Σ x
-};
+// The parts of the chemical and the flow exergy (mixture/TgmistE.h).
+using TExergyParts = ::TExergyParts;
 
 // The window's first phase: the sum of the fractions and the apparent molar mass [kg/kmol].
 struct TMixSummary {
@@ -38,6 +31,8 @@ struct TStateValues {
 // only the arithmetic done here is checked here.
 TMixSummary summarise(const TComposition& c);
 TExergyParts exergyParts(const TComposition& c, double T, double p);
+// With `breakdown`, the property set and the parts come from one MixPropertiesAndExergyParts: the
+// values and errors of MixProperties followed by exergyParts, in less time.
 TStateValues evaluate(const TComposition& c, const TMixSummary& summary, double T, double p, bool breakdown);
 
 // The range the correlations were made for [K]: 250 K to 1500 °C.

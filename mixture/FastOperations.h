@@ -163,11 +163,10 @@ inline double totalExergy(const TComposition& c, double T, double p) {
     return flow + chemicalExergy(c);
 }
 
-// The property set of properties<NoFaultChecks>: its flow and total exergy take the h and s
-// computed once, as its repeated evaluations give the same values.
-inline TPropertySet properties(const TComposition& c, double T, double p) {
-    const TWeighted w = weighted<kCp | kEnthalpy | kEntropy>(c, T, pressureTerm(p));
-    const TPresent present = presentSpecies(c, true);
+// The property set of properties<NoFaultChecks> from the state's weighted sums, its enthalpy of
+// formation and its chemical exergy: its flow and total exergy take the h and s computed once, as
+// its repeated evaluations give the same values.
+inline TPropertySet propertySet(double T, double p, const TWeighted& w, double hf, double chemicalExergy) {
     TPropertySet r{};
     r.T = T;
     r.p = p;
@@ -175,14 +174,58 @@ inline TPropertySet properties(const TComposition& c, double T, double p) {
     r.cv = r.cp - kGasConstant;
     r.k = r.cp / r.cv;
     r.h = w.h;
-    r.hf = formationEnthalpy(c, present);
+    r.hf = hf;
     r.totalEnthalpy = r.h + r.hf;
     r.s = w.s;
     r.flowExergy = r.h - T0 * r.s;
-    r.chemicalExergy = speciesExergy(c, present) + mixingExergy<NoFaultChecks>(c);
+    r.chemicalExergy = chemicalExergy;
     r.totalExergy = r.flowExergy + r.chemicalExergy;
     r.v = (kGasConstant * T) / p;
     r.u = r.h - p * r.v;
+    return r;
+}
+
+inline TPropertySet properties(const TComposition& c, double T, double p) {
+    const TWeighted w = weighted<kCp | kEnthalpy | kEntropy>(c, T, pressureTerm(p));
+    const TPresent present = presentSpecies(c, true);
+    return propertySet(T, p, w, formationEnthalpy(c, present),
+                       speciesExergy(c, present) + mixingExergy<NoFaultChecks>(c));
+}
+
+// The property set with the parts of its exergies, each species evaluated once: the values of
+// properties, speciesExergy, mixingExergy, flowExergy(c, T, p0) (the thermal part) and
+// T0·(entropy(c, T, p0) − entropy(c, T, p)) (the mechanical part).
+//
+// The entropy at p0 subtracts pressureTerm(p0) = R·ln 1 = +0 from each S_i, which leaves it as it
+// is, -0 included. Absent species are left out of both entropies as they are out of the one at p:
+// where that is allowed, it is for p0, whose pressure term is finite; where it is not, every
+// species is evaluated, and a sum over all of them is what the sum that leaves some out gives.
+inline TPropertiesAndExergyParts propertiesAndExergyParts(const TComposition& c, double T, double p) {
+    const double atP = pressureTerm(p), atP0 = pressureTerm(p0);
+    const TPresent present = presentSpecies(c, skipsAbsentSpecies(T) && std::isfinite(atP));
+    std::array<double, kSpeciesCount> cp, h, d, d0;
+    for (std::size_t k = 0; k < present.count; ++k) {
+        const std::size_t i = present.index[k];
+        const TSpeciesValues v = kCorrelations[i].values(T);
+        cp[i] = v.cp;
+        h[i] = v.h;
+        d[i] = v.s - atP;
+        d0[i] = v.s - atP0;
+    }
+    TWeighted w;
+    w.cp = presentSum(c, present, cp, [T](std::size_t i) { return kCorrelations[i].cp(T); });
+    w.h = presentSum(c, present, h, [T](std::size_t i) { return kCorrelations[i].h(T); });
+    w.s = presentSum(c, present, d, [T, atP](std::size_t i) { return kCorrelations[i].s(T) - atP; });
+    const double sAtP0 =
+        presentSum(c, present, d0, [T, atP0](std::size_t i) { return kCorrelations[i].s(T) - atP0; });
+
+    const TPresent withFraction = presentSpecies(c, true);
+    TPropertiesAndExergyParts r;
+    r.parts.species = speciesExergy(c, withFraction);
+    r.parts.mixing = mixingExergy<NoFaultChecks>(c);
+    r.parts.thermal = w.h - T0 * sAtP0;
+    r.parts.mechanical = T0 * (sAtP0 - w.s);
+    r.properties = propertySet(T, p, w, formationEnthalpy(c, withFraction), r.parts.species + r.parts.mixing);
     return r;
 }
 

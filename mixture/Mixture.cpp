@@ -97,3 +97,20 @@ double FractionSum(const TComposition& c) {
 TPropertySet MixProperties(const TComposition& c, double T, double p) {
     return run([&] { return fast::properties(c, T, p); }, [&] { return properties<Checks>(c, T, p); });
 }
+
+// The fast run does what the fast runs of the five operations do, on the same values (where it
+// evaluates a species the thermal part's run would leave out, that species raises nothing), so
+// without a fault flag its results are theirs. On a fault, the five run one after another, each
+// with its own replay, so that the error is the one the first of them to meet a fault reports.
+TPropertiesAndExergyParts MixPropertiesAndExergyParts(const TComposition& c, double T, double p) {
+    return run([&] { return fast::propertiesAndExergyParts(c, T, p); },
+               [&] {
+                   TPropertiesAndExergyParts r{};
+                   r.properties = MixProperties(c, T, p);
+                   r.parts.species = MixSpeciesExergy(c);
+                   r.parts.mixing = MixMixingExergy(c);
+                   r.parts.thermal = MixThermalExergy(c, T);
+                   r.parts.mechanical = MixMechanicalExergy(c, T, p);
+                   return r;
+               });
+}

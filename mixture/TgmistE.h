@@ -112,3 +112,23 @@ struct TPropertySet {
 
 // The command's order: cp, cv, k, h, hf, h + hf, s, flow, chemical and total exergy, v, u.
 TPropertySet MixProperties(const TComposition& c, double T, double p);
+
+// The chemical exergy as its weighted species sum and its mixing term, and the flow exergy as a
+// thermal part (the flow exergy the mixture would have at T and p0) and a mechanical part (what the
+// pressure adds) [kJ/kmol]: the values of MixSpeciesExergy, MixMixingExergy, MixThermalExergy and
+// MixMechanicalExergy. Each pair adds up to its total to within rounding.
+struct TExergyParts {
+    double species;    // Σ x·ex
+    double mixing;     // R·T0·Σ x·ln x over x > 0
+    double thermal;    // h − T0·Σ x·S_i(T)
+    double mechanical; // T0·R·ln(p/p0)·Σ x
+};
+
+// A property set with the parts of its exergies, from one evaluation of the species: bit for bit
+// MixProperties followed by MixSpeciesExergy, MixMixingExergy, MixThermalExergy and
+// MixMechanicalExergy, and on a fault the error the first of them to meet one reports.
+struct TPropertiesAndExergyParts {
+    TPropertySet properties;
+    TExergyParts parts;
+};
+TPropertiesAndExergyParts MixPropertiesAndExergyParts(const TComposition& c, double T, double p);

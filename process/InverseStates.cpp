@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -132,16 +133,34 @@ struct TInternalEnergy {
     static constexpr const char* unit = "kJ/kmol";
 };
 
+// ---- The species present ------------------------------------------------------------------------
+
+// The species whose fraction is not ±0, in composition order. A sum over them of x·value, for
+// finite values, is the sum over all 17 when it starts at +0, as every sum here does: it is then
+// never -0, and each species left out would add ±0, which changes no sum that is not -0.
+struct TPresentSpecies {
+    std::array<std::uint8_t, kSpeciesCount> index;
+    std::size_t count = 0;
+};
+
+TPresentSpecies presentSpecies(const TComposition& c) {
+    TPresentSpecies present;
+    for (std::size_t i = 0; i < kSpeciesCount; ++i)
+        if (c[i] != 0)
+            present.index[present.count++] = static_cast<std::uint8_t>(i);
+    return present;
+}
+
 // ---- Whether the property rises over the range ---------------------------------------------------
 
 // True when every fraction is >= 0, each species present keeps cp above kCpFloor over the range,
-// and kCpFloor·Σx exceeds the cp the property needs.
-bool shownRising(const TComposition& c, TTemperatureRange range, double cpFloor) {
+// and kCpFloor·Σx exceeds the cp the property needs. A fraction present is >= 0 when it is > 0.
+bool shownRising(const TComposition& c, const TPresentSpecies& present, TTemperatureRange range,
+                 double cpFloor) {
     double sum = 0;
-    for (std::size_t i = 0; i < kSpeciesCount; ++i) {
-        if (!(c[i] >= 0))
-            return false;
-        if (c[i] > 0 && !(kCpAboveFloor[i].low <= range.low && range.high <= kCpAboveFloor[i].high))
+    for (std::size_t k = 0; k < present.count; ++k) {
+        const std::size_t i = present.index[k];
+        if (!(c[i] > 0 && kCpAboveFloor[i].low <= range.low && range.high <= kCpAboveFloor[i].high))
             return false;
         sum += c[i];
     }
@@ -182,8 +201,9 @@ template <class Property>
 }
 
 template <class Property>
-void requireRising(const Property& f, const TComposition& c, double target, TTemperatureRange range) {
-    if (shownRising(c, range, f.cpFloor))
+void requireRising(const Property& f, const TComposition& c, const TPresentSpecies& present, double target,
+                   TTemperatureRange range) {
+    if (shownRising(c, present, range, f.cpFloor))
         return;
     const auto flat = firstFlatPoint(c, range, f.cpFloor);
     if (!flat)
@@ -206,8 +226,10 @@ constexpr double kNodeFirst = 100.0;
 constexpr double kNodeStep = 50.0;
 constexpr int kNodeCount = 99;
 
+using TNodeValues = std::array<std::array<double, kSpeciesCount>, kNodeCount>;
+
 struct TSpeciesNodes {
-    std::array<std::array<double, kSpeciesCount>, kNodeCount> h{}, s{}, cp{};
+    TNodeValues h{}, s{}, cp{};
 };
 
 const TSpeciesNodes& speciesNodes() {
@@ -228,51 +250,94 @@ const TSpeciesNodes& speciesNodes() {
     return nodes;
 }
 
-double weighted(const TComposition& c, const std::array<double, kSpeciesCount>& values) {
+double weighted(const TComposition& c, const TPresentSpecies& present,
+                const std::array<double, kSpeciesCount>& values) {
     double sum = 0;
-    for (std::size_t i = 0; i < kSpeciesCount; ++i)
-        sum += c[i] * values[i];
+    for (std::size_t k = 0; k < present.count; ++k)
+        sum += c[present.index[k]] * values[present.index[k]];
     return sum;
+}
+
+// Two such sums in one pass, so that neither waits on the other.
+std::array<double, 2> weighted(const TComposition& c, const TPresentSpecies& present,
+                               const std::array<double, kSpeciesCount>& first,
+                               const std::array<double, kSpeciesCount>& second) {
+    double firstSum = 0, secondSum = 0;
+    for (std::size_t k = 0; k < present.count; ++k) {
+        const std::size_t i = present.index[k];
+        firstSum += c[i] * first[i];
+        secondSum += c[i] * second[i];
+    }
+    return {firstSum, secondSum};
 }
 
 template <class Property> struct TNodeModel {
     const Property& f;
     const TComposition& c;
+    const TPresentSpecies& present;
     const TSpeciesNodes& nodes = speciesNodes();
+    const TNodeValues& basis = Property::basis == Basis::Enthalpy ? nodes.h : nodes.s;
 
     static double temperature(int k) { return kNodeFirst + kNodeStep * k; }
-    double value(int k) const {
-        const auto& basis = Property::basis == Basis::Enthalpy ? nodes.h[k] : nodes.s[k];
-        return weighted(c, basis) + f.offset + Property::perKelvin * temperature(k);
+    double value(int k, double sum) const { return sum + f.offset + Property::perKelvin * temperature(k); }
+    double value(int k) const { return value(k, weighted(c, present, basis[k])); }
+    std::array<double, 2> values(int k, int l) const {
+        const auto [atK, atL] = weighted(c, present, basis[k], basis[l]);
+        return {value(k, atK), value(l, atL)};
     }
-    double slope(int k) const {
-        const double cp = weighted(c, nodes.cp[k]);
+    double slope(int k, double cp) const {
         return Property::basis == Basis::Enthalpy ? cp + Property::perKelvin : cp / temperature(k);
+    }
+    std::array<double, 2> slopes(int k, int l) const {
+        const auto [atK, atL] = weighted(c, present, nodes.cp[k], nodes.cp[l]);
+        return {slope(k, atK), slope(l, atL)};
     }
 };
 
+// Halves the bracket of nodes a < b, ya <= target < yb, down to neighbours. Each arm tests the end
+// itself, which keeps the choice a branch: a predicted branch lets the next probe start at once,
+// where the selection a compiler makes of one arm waits for every probe's sum.
 template <class Property>
-double firstGuess(const Property& f, const TComposition& c, double target, TTemperatureRange range) {
-    const TNodeModel<Property> model{f, c};
+void bisectNodes(const TNodeModel<Property>& model, double target, int& a, double& ya, int& b, double& yb) {
+    if (b - a == 1)
+        return;
+    for (;;) {
+        const int m = (a + b) / 2;
+        const double ym = model.value(m);
+        if (ym <= target) {
+            a = m;
+            ya = ym;
+            if (b - a == 1)
+                return;
+        } else {
+            b = m;
+            yb = ym;
+            if (b - a == 1)
+                return;
+        }
+    }
+}
+
+template <class Property>
+double firstGuess(const Property& f, const TComposition& c, const TPresentSpecies& present, double target,
+                  TTemperatureRange range) {
+    const TNodeModel<Property> model{f, c, present};
     const int first =
         std::clamp(static_cast<int>(std::floor((range.low - kNodeFirst) / kNodeStep)), 0, kNodeCount - 2);
     const int last = std::clamp(static_cast<int>(std::ceil((range.high - kNodeFirst) / kNodeStep)), first + 1,
                                 kNodeCount - 1);
     int a = first, b = last;
-    double ya = model.value(a), yb = model.value(b);
+    auto [ya, yb] = model.values(a, b);
     if (!(target > ya))
         return range.low;
     if (!(target < yb))
         return range.high;
-    while (b - a > 1) {
-        const int m = (a + b) / 2;
-        const double ym = model.value(m);
-        (ym <= target ? a : b) = m;
-        (ym <= target ? ya : yb) = ym;
-    }
+    bisectNodes(model, target, a, ya, b, yb);
     // The cubic with the nodes' values and slopes, in t = (T - Ta)/step; a few Newton steps on it.
-    const double ma = model.slope(a) * kNodeStep, mb = model.slope(b) * kNodeStep;
+    const auto [slopeA, slopeB] = model.slopes(a, b);
+    const double ma = slopeA * kNodeStep, mb = slopeB * kNodeStep;
     double t = (target - ya) / (yb - ya);
+    // A step that leaves t where it is would be repeated to the end: stopping there changes nothing.
     for (int n = 0; n < 4; ++n) {
         const double t2 = t * t, t3 = t2 * t;
         const double y =
@@ -281,7 +346,10 @@ double firstGuess(const Property& f, const TComposition& c, double target, TTemp
                           (3 * t2 - 2 * t) * mb;
         if (!(dy > 0))
             break;
-        t = std::clamp(t - (y - target) / dy, 0.0, 1.0);
+        const double next = std::clamp(t - (y - target) / dy, 0.0, 1.0);
+        if (next == t)
+            break;
+        t = next;
     }
     const double guess = TNodeModel<Property>::temperature(a) + t * kNodeStep;
     return std::isfinite(guess) ? std::clamp(guess, range.low, range.high) : range.low;
@@ -294,10 +362,11 @@ double firstGuess(const Property& f, const TComposition& c, double target, TTemp
 // A range end is evaluated only when a step heads past it; the target lies beyond it when the
 // property there falls short of it.
 template <class Property>
-double search(const Property& f, const TComposition& c, double target, TTemperatureRange range) {
+double search(const Property& f, const TComposition& c, const TPresentSpecies& present, double target,
+              TTemperatureRange range) {
     double low = range.low, high = range.high; // the bracket
     bool lowChecked = false, highChecked = false;
-    double T = firstGuess(f, c, target, range);
+    double T = firstGuess(f, c, present, target, range);
     double slope = 0, step = range.high - range.low, stepBefore = step;
     for (int n = 0; n < kMaxSteps; ++n) {
         // The slope is taken anew, in the same pass as the value, unless the last step was tiny.
@@ -347,22 +416,26 @@ double search(const Property& f, const TComposition& c, double target, TTemperat
                           f.condition() + " " + rangeText(range) + " did not converge");
 }
 
-// Clears the status flags however the search ends: a Newton step thrown away, or a guess from
-// huge fractions, may have raised one that no result depends on.
-struct TFlagsClearedAtExit {
-    TFlagsClearedAtExit() = default;
-    TFlagsClearedAtExit(const TFlagsClearedAtExit&) = delete;
-    TFlagsClearedAtExit& operator=(const TFlagsClearedAtExit&) = delete;
-    ~TFlagsClearedAtExit() { runtime::clearFloatFaults(); }
+// Clears the fault flags however the search ends: a Newton step thrown away, or a guess from huge
+// fractions, may have raised one that no result depends on. Looking costs a fifth of clearing.
+struct TFaultsClearedAtExit {
+    TFaultsClearedAtExit() = default;
+    TFaultsClearedAtExit(const TFaultsClearedAtExit&) = delete;
+    TFaultsClearedAtExit& operator=(const TFaultsClearedAtExit&) = delete;
+    ~TFaultsClearedAtExit() {
+        if (runtime::floatFaultRaised())
+            runtime::clearFloatFaults();
+    }
 };
 
 template <class Property>
 double solveTemperature(const Property& f, const TComposition& c, double target, TTemperatureRange range) {
-    const TFlagsClearedAtExit clearedAtExit;
+    const TFaultsClearedAtExit clearedAtExit;
     requireFinite(target, f.name, f.unit);
     requireSearchRange(range);
-    requireRising(f, c, target, range);
-    return search(f, c, target, range);
+    const TPresentSpecies present = presentSpecies(c);
+    requireRising(f, c, present, target, range);
+    return search(f, c, present, target, range);
 }
 
 } // namespace

@@ -140,6 +140,11 @@ std::vector<TState> hardStates() {
         {1200, kNaN},
         {T0, 0},
         {0, 0},
+        // The entropies at p0 and at p of the exergy parts: zero sums at T0 on either side of p0,
+        // and every species evaluated for both where the pressure term at p is NaN.
+        {T0, 50},
+        {T0, 1e5},
+        {T0, kNaN},
     };
 }
 

@@ -103,6 +103,43 @@ TEST(InverseStates, RoundTripsThroughEveryProperty) {
     }
 }
 
+// The answers to the last bit, as the solver gave them when these were recorded: a change in the
+// first guess or in the Newton path shows here even where the answer stays within the tolerance.
+// The targets are the forward properties at T (u at v = R·1000 K/350 kPa), at a node of the first
+// guess (300 K) and between nodes; the answers are hexadecimal doubles.
+TEST(InverseStates, AnswersKeepTheirBits) {
+    TComposition allSpecies{};
+    for (std::size_t i = 0; i < kSpeciesCount; ++i)
+        allSpecies[i] = (i + 1) / 153.0;
+    struct TRecorded {
+        TComposition c;
+        double T; // [K]
+        double fromH, fromTotalH, fromS, fromU;
+    };
+    // clang-format off
+    const TRecorded recorded[] = {
+        {air(), 300, 0x1.2cp+8, 0x1.2cp+8, 0x1.2cp+8, 0x1.2cp+8},
+        {air(), 777.7, 0x1.84d999999999cp+9, 0x1.84d999999999cp+9, 0x1.84d9999999997p+9, 0x1.84d999999999ap+9},
+        {air(), 1234.5, 0x1.34a0000000001p+10, 0x1.34a0000000001p+10, 0x1.349fffffffffep+10, 0x1.34ap+10},
+        {flueGas(), 300, 0x1.2cp+8, 0x1.2cp+8, 0x1.2cp+8, 0x1.2cp+8},
+        {flueGas(), 777.7, 0x1.84d999999999dp+9, 0x1.84d999999999bp+9, 0x1.84d999999999dp+9, 0x1.84d999999999dp+9},
+        {flueGas(), 1234.5, 0x1.349ffffffffffp+10, 0x1.349ffffffffffp+10, 0x1.349fffffffffcp+10, 0x1.34a0000000002p+10},
+        {allSpecies, 300, 0x1.2cp+8, 0x1.2cp+8, 0x1.2cp+8, 0x1.2cp+8},
+        {allSpecies, 777.7, 0x1.84d9999757e68p+9, 0x1.84d9999757e68p+9, 0x1.84d999999999bp+9, 0x1.84d999999999ap+9},
+        {allSpecies, 1234.5, 0x1.34a0000000002p+10, 0x1.34a0000000002p+10, 0x1.34a0000000002p+10, 0x1.34ap+10},
+    };
+    // clang-format on
+    const double v = kGasConstant * 1000 / 350;
+    for (const TRecorded& r : recorded) {
+        const double h = MixEnthalpy(r.c, r.T), hf = MixFormationEnthalpy(r.c);
+        const double u = MixProperties(r.c, r.T, kGasConstant * r.T / v).u;
+        EXPECT_EQ(process::temperatureFromEnthalpy(r.c, h), r.fromH) << r.T;
+        EXPECT_EQ(process::temperatureFromTotalEnthalpy(r.c, h + hf), r.fromTotalH) << r.T;
+        EXPECT_EQ(process::temperatureFromEntropy(r.c, MixEntropy(r.c, r.T, 350), 350), r.fromS) << r.T;
+        EXPECT_EQ(process::stateFromInternalEnergy(r.c, u, v).T, r.fromU) << r.T;
+    }
+}
+
 // Air compressed isentropically from 298.15 K and 101.3 kPa to 1013 kPa: the end state has the
 // inlet's entropy to within what a change of 1e-9·T makes (cp·1e-9, about 3e-8 kJ/(kmol·K)), and
 // lies near the 575 K of a constant cp/cv = 1.4.

@@ -59,6 +59,11 @@ inline void append(std::string& text, const TPropertySet& r) {
                          r.chemicalExergy, r.totalExergy, r.v, r.u})
         appendBits(text, value);
 }
+inline void append(std::string& text, const TPropertiesAndExergyParts& r) {
+    append(text, r.properties);
+    for (double value : {r.parts.species, r.parts.mixing, r.parts.thermal, r.parts.mechanical})
+        appendBits(text, value);
+}
 
 // "name: bits..." or "name: message".
 template <class Call> void record(std::string& text, const char* name, Call call) {
@@ -109,6 +114,9 @@ inline std::string library(const TComposition& c, double T, double p) {
     record(text, "s", [&] { return MixEntropy(c, T, p); });
     record(text, "flow exergy", [&] { return MixFlowExergy(c, T, p); });
     record(text, "total exergy", [&] { return MixTotalExergy(c, T, p); });
+    record(text, "thermal exergy", [&] { return MixThermalExergy(c, T); });
+    record(text, "mechanical exergy", [&] { return MixMechanicalExergy(c, T, p); });
+    record(text, "properties and exergy parts", [&] { return MixPropertiesAndExergyParts(c, T, p); });
     record(text, "h and cp", [&] { return MixEnthalpyAndCp(c, T); });
     record(text, "s and cp", [&] { return MixEntropyAndCp(c, T, p); });
     record(text, "molar mass", [&] { return MixMolarMass(c); });
@@ -133,6 +141,20 @@ inline std::string reference(const TComposition& c, double T, double p) {
            [&] { return referenceRun([&]<class C>(C) { return flowExergy<C>(c, T, p); }); });
     record(text, "total exergy",
            [&] { return referenceRun([&]<class C>(C) { return totalExergy<C>(c, T, p); }); });
+    record(text, "thermal exergy",
+           [&] { return referenceRun([&]<class C>(C) { return thermalExergy<C>(c, T); }); });
+    record(text, "mechanical exergy",
+           [&] { return referenceRun([&]<class C>(C) { return mechanicalExergy<C>(c, T, p); }); });
+    // The sequence a breakdown ran before: the property set, then the four parts, each on its own.
+    record(text, "properties and exergy parts", [&] {
+        TPropertiesAndExergyParts r{};
+        r.properties = referenceRun([&]<class C>(C) { return properties<C>(c, T, p); });
+        r.parts.species = referenceRun([&]<class C>(C) { return speciesExergy<C>(c); });
+        r.parts.mixing = referenceRun([&]<class C>(C) { return mixingExergy<C>(c); });
+        r.parts.thermal = referenceRun([&]<class C>(C) { return thermalExergy<C>(c, T); });
+        r.parts.mechanical = referenceRun([&]<class C>(C) { return mechanicalExergy<C>(c, T, p); });
+        return r;
+    });
     record(text, "h and cp", [&] {
         const double h = referenceRun([&]<class C>(C) { return enthalpy<C>(c, T); });
         return TEnthalpyCp{h, referenceRun([&]<class C>(C) { return cp<C>(c, T); })};
