@@ -6,8 +6,11 @@
 // table, each written out in its own right; none is derived from another here, and the small departures
 // between them (N2atm's a(7) and b(6), H2O's b(4)) belong to the data.
 
+#include "gases/SharedTerms.h"
 #include "gases/TgasesE.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -118,7 +121,77 @@ TSpeciesValues valuesTab(int species, double T) {
     return {cpTab(species - 1, t), hTab(species - 1, t, lnT), sTab(species - 1, t, lnT)};
 }
 
+// The seven columns side by side for tabulatedValues, in lanes: an eighth lane repeats H2's column
+// so that the lanes fill pairs of SIMD registers evenly (and raise no flag H2's does not).
+constexpr int kLanes = 8;
+template <std::size_t rows> using TLanes = std::array<std::array<double, kLanes>, rows>;
+
+template <std::size_t rows> constexpr TLanes<rows> lanes(const double (&table)[rows][kSpeciesCount]) {
+    TLanes<rows> r{};
+    for (std::size_t k = 0; k < rows; ++k)
+        for (int j = 0; j < kLanes; ++j)
+            r[k][j] = table[k][std::min(j, kSpeciesCount - 1)];
+    return r;
+}
+
+constexpr TLanes<9> kCpLanes = lanes(kCp);
+constexpr TLanes<11> kHLanes = lanes(kH);
+constexpr TLanes<12> kSLanes = lanes(kS);
+
+// Keeps a value that nothing reads from being left out: its flags are raised all the same.
+inline void form(double value) { asm volatile("" : : "x"(value)); }
+
 } // namespace
+
+// cpTab, hTab and sTab for every column at once. The powers of t are the ones their loops form, one
+// multiplication after another (t^0·t = t exactly): t^k for cp (k = 0..7) and h (k = 1..8), and
+// (1/t)·t^k for s; each loop also forms one power past its last term (t^8, t^9, (1/t)·t^9), which
+// can overflow alone, so they are formed here too. Every lane does its column's arithmetic in the
+// written order with the same operations, so the lanes give the bits of the scalar functions.
+void tabulatedValues(double T, TGasSet wanted, TSpeciesValues* values) {
+    const double t = T / 1000.0;
+    const double lnT = std::log(t);
+    double up[10];   // t^0 .. t^9
+    double down[10]; // (1/t)·t^k, k = 0..9
+    up[0] = 1.0;
+    down[0] = 1.0 / t;
+    for (int k = 1; k < 10; ++k) {
+        up[k] = up[k - 1] * t;
+        down[k] = down[k - 1] * t;
+    }
+    form(up[9]);
+    form(down[9]);
+
+    double cp[kLanes], h[kLanes], s[kLanes];
+    for (int j = 0; j < kLanes; ++j)
+        cp[j] = kCpLanes[0][j] / t;
+    for (int k = 1; k <= 8; ++k)
+        for (int j = 0; j < kLanes; ++j)
+            cp[j] = cp[j] + kCpLanes[k][j] * up[k - 1];
+
+    for (int j = 0; j < kLanes; ++j)
+        h[j] = kHLanes[kHStart][j];
+    for (int k = 0; k < 8; ++k)
+        for (int j = 0; j < kLanes; ++j)
+            h[j] = h[j] + kHLanes[k][j] * up[k + 1];
+    for (int j = 0; j < kLanes; ++j)
+        h[j] = (kHLanes[kHLog][j] * lnT + h[j]) - kHLanes[kHReference][j];
+
+    for (int j = 0; j < kLanes; ++j)
+        s[j] = kSLanes[kSStart][j];
+    for (int k = 0; k < 9; ++k)
+        for (int j = 0; j < kLanes; ++j)
+            s[j] = s[j] + kSLanes[k][j] * down[k];
+    for (int j = 0; j < kLanes; ++j)
+        s[j] = (kSLanes[kSLog][j] * lnT + s[j]) - kSLanes[kSReference][j];
+
+    static_assert(gas::N2 == 0 && gas::N2atm == 1 && gas::O2 == 2 && gas::CO2 == 3 && gas::H2O == 4 &&
+                      gas::CO == 5 && gas::H2 == 6,
+                  "the columns are the gas indices");
+    for (int j = 0; j < kSpeciesCount; ++j)
+        if (wanted & (1u << j))
+            values[j] = {cp[j], h[j], s[j]};
+}
 
 double CpTab(int species, double T) {
     if (!isTabulated(species))

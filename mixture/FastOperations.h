@@ -105,7 +105,7 @@ inline double chemicalExergy(const TComposition& c) {
 enum Needs : unsigned { kCp = 1, kEnthalpy = 2, kEntropy = 4 };
 
 // The weighted sums of one state, each species function called once for each present species
-// (all three in one call for a whole property set). `cp`, `h` and `s` are set as `needs` asks;
+// (for a whole property set, all present species' three in one SpeciesValues call). `cp`, `h` and `s` are set as `needs` asks;
 // the entropy takes `pressureTerm`, from pressureTerm(p).
 struct TWeighted {
     double cp;
@@ -120,14 +120,23 @@ template <unsigned needs> TWeighted weighted(const TComposition& c, double T, do
     const bool skip = skipsAbsentSpecies(T) && (!(needs & kEntropy) || std::isfinite(pressureTerm));
     const TPresent present = presentSpecies(c, skip);
     std::array<double, kSpeciesCount> cp, h, d;
-    for (std::size_t k = 0; k < present.count; ++k) {
-        const std::size_t i = present.index[k];
-        if constexpr (needs == (kCp | kEnthalpy | kEntropy)) {
-            const TSpeciesValues v = kCorrelations[i].values(T);
+    if constexpr (needs == (kCp | kEnthalpy | kEntropy)) {
+        // All present species in one call, which forms what their correlations share once.
+        TGasSet wanted = 0;
+        for (std::size_t k = 0; k < present.count; ++k)
+            wanted |= 1u << kCorrelations[present.index[k]].gas;
+        std::array<TSpeciesValues, gas::kCount> values;
+        SpeciesValues(T, wanted, values.data());
+        for (std::size_t k = 0; k < present.count; ++k) {
+            const std::size_t i = present.index[k];
+            const TSpeciesValues& v = values[kCorrelations[i].gas];
             cp[i] = v.cp;
             h[i] = v.h;
             d[i] = v.s - pressureTerm;
-        } else {
+        }
+    } else {
+        for (std::size_t k = 0; k < present.count; ++k) {
+            const std::size_t i = present.index[k];
             if constexpr ((needs & kCp) != 0)
                 cp[i] = kCorrelations[i].cp(T);
             if constexpr ((needs & kEnthalpy) != 0)
