@@ -155,6 +155,7 @@ void tabulatedValues(double T, TGasSet wanted, TSpeciesValues* values) {
     double down[10]; // (1/t)·t^k, k = 0..9
     up[0] = 1.0;
     down[0] = 1.0 / t;
+#pragma GCC unroll 16
     for (int k = 1; k < 10; ++k) {
         up[k] = up[k - 1] * t;
         down[k] = down[k - 1] * t;
@@ -163,31 +164,43 @@ void tabulatedValues(double T, TGasSet wanted, TSpeciesValues* values) {
     form(down[9]);
 
     double cp[kLanes], h[kLanes], s[kLanes];
+#pragma GCC unroll 16
     for (int j = 0; j < kLanes; ++j)
         cp[j] = kCpLanes[0][j] / t;
+#pragma GCC unroll 16
     for (int k = 1; k <= 8; ++k)
-        for (int j = 0; j < kLanes; ++j)
+    #pragma GCC unroll 16
+    for (int j = 0; j < kLanes; ++j)
             cp[j] = cp[j] + kCpLanes[k][j] * up[k - 1];
 
+#pragma GCC unroll 16
     for (int j = 0; j < kLanes; ++j)
         h[j] = kHLanes[kHStart][j];
+#pragma GCC unroll 16
     for (int k = 0; k < 8; ++k)
-        for (int j = 0; j < kLanes; ++j)
+    #pragma GCC unroll 16
+    for (int j = 0; j < kLanes; ++j)
             h[j] = h[j] + kHLanes[k][j] * up[k + 1];
+#pragma GCC unroll 16
     for (int j = 0; j < kLanes; ++j)
         h[j] = (kHLanes[kHLog][j] * lnT + h[j]) - kHLanes[kHReference][j];
 
+#pragma GCC unroll 16
     for (int j = 0; j < kLanes; ++j)
         s[j] = kSLanes[kSStart][j];
+#pragma GCC unroll 16
     for (int k = 0; k < 9; ++k)
-        for (int j = 0; j < kLanes; ++j)
+    #pragma GCC unroll 16
+    for (int j = 0; j < kLanes; ++j)
             s[j] = s[j] + kSLanes[k][j] * down[k];
+#pragma GCC unroll 16
     for (int j = 0; j < kLanes; ++j)
         s[j] = (kSLanes[kSLog][j] * lnT + s[j]) - kSLanes[kSReference][j];
 
     static_assert(gas::N2 == 0 && gas::N2atm == 1 && gas::O2 == 2 && gas::CO2 == 3 && gas::H2O == 4 &&
                       gas::CO == 5 && gas::H2 == 6,
                   "the columns are the gas indices");
+#pragma GCC unroll 16
     for (int j = 0; j < kSpeciesCount; ++j)
         if (wanted & (1u << j))
             values[j] = {cp[j], h[j], s[j]};
