@@ -54,6 +54,17 @@ inline TPresent presentSpecies(const TComposition& c, bool skipAbsent) {
     return present;
 }
 
+// A sum over the present species made the whole sum: +0 in place of -0 when a left-out term is +0.
+template <class AbsentValue>
+double withAbsentTerms(double sum, const TComposition& c, const TPresent& present, AbsentValue absentValue) {
+    if (sum == 0 && std::signbit(sum) && present.count < kSpeciesCount) [[unlikely]] {
+        for (std::size_t i = 0; i < kSpeciesCount; ++i)
+            if (c[i] == 0 && !std::signbit(c[i] * absentValue(i)))
+                return 0.0;
+    }
+    return sum;
+}
+
 // Σ x_i·value_i with the bits of weightedSum<NoFaultChecks>: `values` holds the present species'
 // values (by composition index), `absentValue(i)` gives a left-out species' value, which must be
 // finite.
@@ -66,12 +77,7 @@ double presentSum(const TComposition& c, const TPresent& present,
         for (std::size_t k = 1; k < present.count; ++k)
             sum = sum + c[present.index[k]] * values[present.index[k]];
     }
-    if (sum == 0 && std::signbit(sum) && present.count < kSpeciesCount) [[unlikely]] {
-        for (std::size_t i = 0; i < kSpeciesCount; ++i)
-            if (c[i] == 0 && !std::signbit(c[i] * absentValue(i)))
-                return 0.0;
-    }
-    return sum;
+    return withAbsentTerms(sum, c, present, absentValue);
 }
 
 // A weighting by the catalogue's constants, which are finite: absent species are always skipped.
@@ -119,22 +125,29 @@ inline double pressureTerm(double p) { return kGasConstant * std::log(p / p0); }
 template <unsigned needs> TWeighted weighted(const TComposition& c, double T, double pressureTerm = 0) {
     const bool skip = skipsAbsentSpecies(T) && (!(needs & kEntropy) || std::isfinite(pressureTerm));
     const TPresent present = presentSpecies(c, skip);
-    std::array<double, kSpeciesCount> cp, h, d;
     if constexpr (needs == (kCp | kEnthalpy | kEntropy)) {
-        // All present species in one call, which forms what their correlations share once.
+        // All present species in one call, which forms what their correlations share once; then
+        // the three sums side by side. -0.0 + x is x to the bit, so every term is added.
         TGasSet wanted = 0;
         for (std::size_t k = 0; k < present.count; ++k)
             wanted |= 1u << kCorrelations[present.index[k]].gas;
         std::array<TSpeciesValues, gas::kCount> values;
         SpeciesValues(T, wanted, values.data());
+        TWeighted r{-0.0, -0.0, -0.0};
         for (std::size_t k = 0; k < present.count; ++k) {
             const std::size_t i = present.index[k];
             const TSpeciesValues& v = values[kCorrelations[i].gas];
-            cp[i] = v.cp;
-            h[i] = v.h;
-            d[i] = v.s - pressureTerm;
+            r.cp = r.cp + c[i] * v.cp;
+            r.h = r.h + c[i] * v.h;
+            r.s = r.s + c[i] * (v.s - pressureTerm);
         }
+        r.cp = withAbsentTerms(r.cp, c, present, [T](std::size_t i) { return kCorrelations[i].cp(T); });
+        r.h = withAbsentTerms(r.h, c, present, [T](std::size_t i) { return kCorrelations[i].h(T); });
+        r.s = withAbsentTerms(r.s, c, present,
+                              [T, pressureTerm](std::size_t i) { return kCorrelations[i].s(T) - pressureTerm; });
+        return r;
     } else {
+        std::array<double, kSpeciesCount> cp, h, d;
         for (std::size_t k = 0; k < present.count; ++k) {
             const std::size_t i = present.index[k];
             if constexpr ((needs & kCp) != 0)
@@ -144,16 +157,16 @@ template <unsigned needs> TWeighted weighted(const TComposition& c, double T, do
             if constexpr ((needs & kEntropy) != 0)
                 d[i] = kCorrelations[i].s(T) - pressureTerm;
         }
+        TWeighted r{};
+        if constexpr ((needs & kCp) != 0)
+            r.cp = presentSum(c, present, cp, [T](std::size_t i) { return kCorrelations[i].cp(T); });
+        if constexpr ((needs & kEnthalpy) != 0)
+            r.h = presentSum(c, present, h, [T](std::size_t i) { return kCorrelations[i].h(T); });
+        if constexpr ((needs & kEntropy) != 0)
+            r.s = presentSum(c, present, d,
+                             [T, pressureTerm](std::size_t i) { return kCorrelations[i].s(T) - pressureTerm; });
+        return r;
     }
-    TWeighted r{};
-    if constexpr ((needs & kCp) != 0)
-        r.cp = presentSum(c, present, cp, [T](std::size_t i) { return kCorrelations[i].cp(T); });
-    if constexpr ((needs & kEnthalpy) != 0)
-        r.h = presentSum(c, present, h, [T](std::size_t i) { return kCorrelations[i].h(T); });
-    if constexpr ((needs & kEntropy) != 0)
-        r.s = presentSum(c, present, d,
-                         [T, pressureTerm](std::size_t i) { return kCorrelations[i].s(T) - pressureTerm; });
-    return r;
 }
 
 inline double cp(const TComposition& c, double T) { return weighted<kCp>(c, T).cp; }
