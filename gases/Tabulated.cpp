@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -122,11 +123,11 @@ TSpeciesValues valuesTab(int species, double T) {
 }
 
 // The seven columns side by side for tabulatedValues, in lanes: an eighth lane repeats H2's column
-// so that the lanes fill pairs of SIMD registers evenly (and raise no flag H2's does not).
+// so that the lanes fill four SSE2 registers (and raise no flag H2's does not).
 constexpr int kLanes = 8;
 template <std::size_t rows> using TLanes = std::array<std::array<double, kLanes>, rows>;
 
-template <std::size_t rows> constexpr TLanes<rows> lanes(const double (&table)[rows][kSpeciesCount]) {
+template <std::size_t rows> constexpr TLanes<rows> inLanes(const double (&table)[rows][kSpeciesCount]) {
     TLanes<rows> r{};
     for (std::size_t k = 0; k < rows; ++k)
         for (int j = 0; j < kLanes; ++j)
@@ -134,20 +135,29 @@ template <std::size_t rows> constexpr TLanes<rows> lanes(const double (&table)[r
     return r;
 }
 
-constexpr TLanes<9> kCpLanes = lanes(kCp);
-constexpr TLanes<11> kHLanes = lanes(kH);
-constexpr TLanes<12> kSLanes = lanes(kS);
+constexpr TLanes<9> kCpLanes = inLanes(kCp);
+constexpr TLanes<11> kHLanes = inLanes(kH);
+constexpr TLanes<12> kSLanes = inLanes(kS);
+
+// Two neighbouring lanes of a row, from `first` on.
+using TPair = double __attribute__((vector_size(16)));
+TPair pairAt(const std::array<double, kLanes>& row, int first) {
+    TPair pair;
+    std::memcpy(&pair, &row[first], sizeof pair);
+    return pair;
+}
 
 // Keeps a value that nothing reads from being left out: its flags are raised all the same.
 inline void form(double value) { asm volatile("" : : "x"(value)); }
 
 } // namespace
 
-// cpTab, hTab and sTab for every column at once. The powers of t are the ones their loops form, one
-// multiplication after another (t^0·t = t exactly): t^k for cp (k = 0..7) and h (k = 1..8), and
-// (1/t)·t^k for s; each loop also forms one power past its last term (t^8, t^9, (1/t)·t^9), which
-// can overflow alone, so they are formed here too. Every lane does its column's arithmetic in the
-// written order with the same operations, so the lanes give the bits of the scalar functions.
+// cpTab, hTab and sTab for every column at once, two lanes in each SSE2 register. The powers of t
+// are the ones their loops form, one multiplication after another (t^0·t = t exactly): t^k for cp
+// (k = 0..7) and h (k = 1..8), and (1/t)·t^k for s; each loop also forms one power past its last
+// term (t^8, t^9, (1/t)·t^9), which can overflow alone, so they are formed here too. Every lane does
+// its column's arithmetic in the written order with the same operations, so it gives the bits of
+// the scalar functions.
 void tabulatedValues(double T, TGasSet wanted, TSpeciesValues* values) {
     const double t = T / 1000.0;
     const double lnT = std::log(t);
@@ -155,7 +165,6 @@ void tabulatedValues(double T, TGasSet wanted, TSpeciesValues* values) {
     double down[10]; // (1/t)·t^k, k = 0..9
     up[0] = 1.0;
     down[0] = 1.0 / t;
-#pragma GCC unroll 16
     for (int k = 1; k < 10; ++k) {
         up[k] = up[k - 1] * t;
         down[k] = down[k - 1] * t;
@@ -163,47 +172,32 @@ void tabulatedValues(double T, TGasSet wanted, TSpeciesValues* values) {
     form(up[9]);
     form(down[9]);
 
-    double cp[kLanes], h[kLanes], s[kLanes];
-#pragma GCC unroll 16
-    for (int j = 0; j < kLanes; ++j)
-        cp[j] = kCpLanes[0][j] / t;
-#pragma GCC unroll 16
-    for (int k = 1; k <= 8; ++k)
-    #pragma GCC unroll 16
-    for (int j = 0; j < kLanes; ++j)
-            cp[j] = cp[j] + kCpLanes[k][j] * up[k - 1];
+    for (int pair = 0; pair < kLanes / 2; ++pair) {
+        const int first = 2 * pair;
+        TPair cp = pairAt(kCpLanes[0], first) / t;
+#pragma GCC unroll 8
+        for (int k = 1; k <= 8; ++k)
+            cp = cp + pairAt(kCpLanes[k], first) * up[k - 1];
 
-#pragma GCC unroll 16
-    for (int j = 0; j < kLanes; ++j)
-        h[j] = kHLanes[kHStart][j];
-#pragma GCC unroll 16
-    for (int k = 0; k < 8; ++k)
-    #pragma GCC unroll 16
-    for (int j = 0; j < kLanes; ++j)
-            h[j] = h[j] + kHLanes[k][j] * up[k + 1];
-#pragma GCC unroll 16
-    for (int j = 0; j < kLanes; ++j)
-        h[j] = (kHLanes[kHLog][j] * lnT + h[j]) - kHLanes[kHReference][j];
+        TPair h = pairAt(kHLanes[kHStart], first);
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k)
+            h = h + pairAt(kHLanes[k], first) * up[k + 1];
+        h = (pairAt(kHLanes[kHLog], first) * lnT + h) - pairAt(kHLanes[kHReference], first);
 
-#pragma GCC unroll 16
-    for (int j = 0; j < kLanes; ++j)
-        s[j] = kSLanes[kSStart][j];
-#pragma GCC unroll 16
-    for (int k = 0; k < 9; ++k)
-    #pragma GCC unroll 16
-    for (int j = 0; j < kLanes; ++j)
-            s[j] = s[j] + kSLanes[k][j] * down[k];
-#pragma GCC unroll 16
-    for (int j = 0; j < kLanes; ++j)
-        s[j] = (kSLanes[kSLog][j] * lnT + s[j]) - kSLanes[kSReference][j];
+        TPair s = pairAt(kSLanes[kSStart], first);
+#pragma GCC unroll 9
+        for (int k = 0; k < 9; ++k)
+            s = s + pairAt(kSLanes[k], first) * down[k];
+        s = (pairAt(kSLanes[kSLog], first) * lnT + s) - pairAt(kSLanes[kSReference], first);
 
-    static_assert(gas::N2 == 0 && gas::N2atm == 1 && gas::O2 == 2 && gas::CO2 == 3 && gas::H2O == 4 &&
-                      gas::CO == 5 && gas::H2 == 6,
-                  "the columns are the gas indices");
-#pragma GCC unroll 16
-    for (int j = 0; j < kSpeciesCount; ++j)
-        if (wanted & (1u << j))
-            values[j] = {cp[j], h[j], s[j]};
+        static_assert(gas::N2 == 0 && gas::N2atm == 1 && gas::O2 == 2 && gas::CO2 == 3 && gas::H2O == 4 &&
+                          gas::CO == 5 && gas::H2 == 6,
+                      "the columns are the gas indices");
+        for (int lane = 0; lane < 2; ++lane)
+            if (first + lane < kSpeciesCount && (wanted & (1u << (first + lane))))
+                values[first + lane] = {cp[lane], h[lane], s[lane]};
+    }
 }
 
 double CpTab(int species, double T) {

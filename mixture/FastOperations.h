@@ -83,10 +83,10 @@ double presentSum(const TComposition& c, const TPresent& present,
 // A weighting by the catalogue's constants, which are finite: absent species are always skipped.
 template <class Constant>
 double constantSum(const TComposition& c, const TPresent& present, Constant constant) {
-    std::array<double, kSpeciesCount> values{};
+    double sum = -0.0; // -0.0 + x is x to the bit
     for (std::size_t k = 0; k < present.count; ++k)
-        values[present.index[k]] = constant(present.index[k]);
-    return presentSum(c, present, values, constant);
+        sum = sum + c[present.index[k]] * constant(present.index[k]);
+    return withAbsentTerms(sum, c, present, constant);
 }
 
 inline double molarMass(const TComposition& c) {
