@@ -206,7 +206,8 @@ void powerLawValues(const TSharedTerms& x, TGasSet wanted, TSpeciesValues* value
     if (wants(wanted, gas::C2H4))
         values[gas::C2H4] = {cpEthylene(x.lnTheta), hEthylene(T, x.lnT), sEthylene(x.lnT)};
     if (wants(wanted, gas::NO))
-        values[gas::NO] = {cpNitricOxide(x.theta, x.inverseRootTheta), hNitricOxide(T, x.rootT, x.inverseRootT),
+        values[gas::NO] = {cpNitricOxide(x.theta, x.inverseRootTheta),
+                           hNitricOxide(T, x.rootT, x.inverseRootT),
                            sNitricOxide(T, x.lnTOverT0, x.rootT, x.inverseRootT)};
     if (wants(wanted, gas::NO2))
         values[gas::NO2] = {cpNitrogenDioxide(x.theta, x.inverseRootTheta), hNitrogenDioxide(T, x.rootT),

@@ -33,6 +33,7 @@ TSpeciesValues Values_C2H2(double T);
 
 // The 17 species in the order of this header, for SpeciesValues.
 namespace gas {
+// clang-format off
 enum Index : unsigned {
     N2, N2atm, O2, CO2, H2O, CO, H2, // tabulated
     CH4, C2H4, NO, NO2,              // power laws
@@ -40,15 +41,18 @@ enum Index : unsigned {
     C2H2, SO2,
     kCount,
 };
-}
+// clang-format on
+} // namespace gas
+
 // A set of species: bit g stands for species g.
 using TGasSet = unsigned;
 inline constexpr TGasSet kAllGases = (1u << gas::kCount) - 1;
 
 // cp, h and s at one temperature of every species in `wanted`, into values[g]: {Cp_X(T), H_X(T),
-// S_X(T)} bit for bit, and the floating-point flags those calls raise. What several correlations
-// form from T by the same operations (t and ln t, ln T, ln(T/T0), the powers of T that two species
-// raise) is formed once, for the wanted species that use it; the others' entries are left alone.
+// S_X(T)} bit for bit; the others' entries are left alone. What several correlations form from T by
+// the same operations (t and ln t, ln T, ln(T/T0), the powers of T that two species raise) is formed
+// once. With every species wanted it raises the floating-point flags the 51 functions raise; the
+// seven tabulated species are evaluated side by side, all of them when one is wanted.
 void SpeciesValues(double T, TGasSet wanted, TSpeciesValues* values);
 
 // Tabulated polynomials in t = T/1000 (Tabulated.cpp). Species numbers:

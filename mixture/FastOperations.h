@@ -111,8 +111,8 @@ inline double chemicalExergy(const TComposition& c) {
 enum Needs : unsigned { kCp = 1, kEnthalpy = 2, kEntropy = 4 };
 
 // The weighted sums of one state, each species function called once for each present species
-// (for a whole property set, all present species' three in one SpeciesValues call). `cp`, `h` and `s` are set as `needs` asks;
-// the entropy takes `pressureTerm`, from pressureTerm(p).
+// (for a whole property set, the three of all present species in one SpeciesValues call). `cp`,
+// `h` and `s` are set as `needs` asks; the entropy takes `pressureTerm`, from pressureTerm(p).
 struct TWeighted {
     double cp;
     double h;
@@ -143,8 +143,9 @@ template <unsigned needs> TWeighted weighted(const TComposition& c, double T, do
         }
         r.cp = withAbsentTerms(r.cp, c, present, [T](std::size_t i) { return kCorrelations[i].cp(T); });
         r.h = withAbsentTerms(r.h, c, present, [T](std::size_t i) { return kCorrelations[i].h(T); });
-        r.s = withAbsentTerms(r.s, c, present,
-                              [T, pressureTerm](std::size_t i) { return kCorrelations[i].s(T) - pressureTerm; });
+        r.s = withAbsentTerms(r.s, c, present, [T, pressureTerm](std::size_t i) {
+            return kCorrelations[i].s(T) - pressureTerm;
+        });
         return r;
     } else {
         std::array<double, kSpeciesCount> cp, h, d;
@@ -163,8 +164,9 @@ template <unsigned needs> TWeighted weighted(const TComposition& c, double T, do
         if constexpr ((needs & kEnthalpy) != 0)
             r.h = presentSum(c, present, h, [T](std::size_t i) { return kCorrelations[i].h(T); });
         if constexpr ((needs & kEntropy) != 0)
-            r.s = presentSum(c, present, d,
-                             [T, pressureTerm](std::size_t i) { return kCorrelations[i].s(T) - pressureTerm; });
+            r.s = presentSum(c, present, d, [T, pressureTerm](std::size_t i) {
+                return kCorrelations[i].s(T) - pressureTerm;
+            });
         return r;
     }
 }

@@ -81,12 +81,23 @@ struct TFunctions {
     double (*s)(double);
 };
 const TFunctions kGases[] = {
-    {"N2", Cp_N2, H_N2, S_N2},         {"N2atm", Cp_N2atm, H_N2atm, S_N2atm}, {"O2", Cp_O2, H_O2, S_O2},
-    {"CO2", Cp_CO2, H_CO2, S_CO2},     {"H2O", Cp_H2O, H_H2O, S_H2O},         {"CO", Cp_CO, H_CO, S_CO},
-    {"H2", Cp_H2, H_H2, S_H2},         {"CH4", Cp_CH4, H_CH4, S_CH4},         {"C2H4", Cp_C2H4, H_C2H4, S_C2H4},
-    {"NO", Cp_NO, H_NO, S_NO},         {"NO2", Cp_NO2, H_NO2, S_NO2},         {"C2H6", Cp_C2H6, H_C2H6, S_C2H6},
-    {"H2S", Cp_H2S, H_H2S, S_H2S},     {"C3H8", Cp_C3H8, H_C3H8, S_C3H8},     {"C4H10", Cp_C4H10, H_C4H10, S_C4H10},
-    {"C2H2", Cp_C2H2, H_C2H2, S_C2H2}, {"SO2", Cp_SO2, H_SO2, S_SO2},
+    {"N2", Cp_N2, H_N2, S_N2},
+    {"N2atm", Cp_N2atm, H_N2atm, S_N2atm},
+    {"O2", Cp_O2, H_O2, S_O2},
+    {"CO2", Cp_CO2, H_CO2, S_CO2},
+    {"H2O", Cp_H2O, H_H2O, S_H2O},
+    {"CO", Cp_CO, H_CO, S_CO},
+    {"H2", Cp_H2, H_H2, S_H2},
+    {"CH4", Cp_CH4, H_CH4, S_CH4},
+    {"C2H4", Cp_C2H4, H_C2H4, S_C2H4},
+    {"NO", Cp_NO, H_NO, S_NO},
+    {"NO2", Cp_NO2, H_NO2, S_NO2},
+    {"C2H6", Cp_C2H6, H_C2H6, S_C2H6},
+    {"H2S", Cp_H2S, H_H2S, S_H2S},
+    {"C3H8", Cp_C3H8, H_C3H8, S_C3H8},
+    {"C4H10", Cp_C4H10, H_C4H10, S_C4H10},
+    {"C2H2", Cp_C2H2, H_C2H2, S_C2H2},
+    {"SO2", Cp_SO2, H_SO2, S_SO2},
 };
 static_assert(std::size(kGases) == gas::kCount);
 
@@ -96,8 +107,23 @@ static_assert(std::size(kGases) == gas::kCount);
 // the ends where only a power that a tabulated loop forms past its last term overflows
 // (t^9 from 1.8e37 K).
 TEST(SpeciesValues, AllSpeciesAtOneTemperatureEqualTheirFunctions) {
-    const double temperatures[] = {298.15, 250, 1200, 1773.15, 1e-3, 1e9, 0, -0.0, -100, 1e-300, 1e-120,
-                                   1e38, 1e39, 1e41, 1e103, 1e300, std::numeric_limits<double>::denorm_min(),
+    const double temperatures[] = {298.15,
+                                   250,
+                                   1200,
+                                   1773.15,
+                                   1e-3,
+                                   1e9,
+                                   0,
+                                   -0.0,
+                                   -100,
+                                   1e-300,
+                                   1e-120,
+                                   1e38,
+                                   1e39,
+                                   1e41,
+                                   1e103,
+                                   1e300,
+                                   std::numeric_limits<double>::denorm_min(),
                                    std::numeric_limits<double>::infinity(),
                                    -std::numeric_limits<double>::infinity(),
                                    std::numeric_limits<double>::quiet_NaN()};
