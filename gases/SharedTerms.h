@@ -19,7 +19,8 @@ struct TSharedTerms {
 };
 
 // Each family's wanted species into values[g], from the shared terms (formed for the wanted species
-// that use them). The tabulated species are evaluated side by side, all seven when one is wanted.
+// that use them), at a temperature where no species function raises a flag. The tabulated species
+// are evaluated side by side, all seven when one is wanted.
 void tabulatedValues(double T, TGasSet wanted, TSpeciesValues* values);             // Tabulated.cpp
 void powerLawValues(const TSharedTerms& x, TGasSet wanted, TSpeciesValues* values); // PowerLaw.cpp
 void cubicValues(const TSharedTerms& x, TGasSet wanted, TSpeciesValues* values);    // Cubic.cpp

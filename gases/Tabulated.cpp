@@ -123,7 +123,7 @@ TSpeciesValues valuesTab(int species, double T) {
 }
 
 // The seven columns side by side for tabulatedValues, in lanes: an eighth lane repeats H2's column
-// so that the lanes fill four SSE2 registers (and raise no flag H2's does not).
+// so that the lanes fill four SSE2 registers.
 constexpr int kLanes = 8;
 template <std::size_t rows> using TLanes = std::array<std::array<double, kLanes>, rows>;
 
@@ -147,30 +147,24 @@ TPair pairAt(const std::array<double, kLanes>& row, int first) {
     return pair;
 }
 
-// Keeps a value that nothing reads from being left out: its flags are raised all the same.
-inline void form(double value) { asm volatile("" : : "x"(value)); }
-
 } // namespace
 
-// cpTab, hTab and sTab for every column at once, two lanes in each SSE2 register. The powers of t
-// are the ones their loops form, one multiplication after another (t^0·t = t exactly): t^k for cp
-// (k = 0..7) and h (k = 1..8), and (1/t)·t^k for s; each loop also forms one power past its last
-// term (t^8, t^9, (1/t)·t^9), which can overflow alone, so they are formed here too. Every lane does
-// its column's arithmetic in the written order with the same operations, so it gives the bits of
-// the scalar functions.
+// cpTab, hTab and sTab for every column at once, two lanes in each SSE2 register, at a temperature
+// where none raises a flag (SpeciesValues). The powers of t are the ones their loops form, one
+// multiplication after another (t^0·t = t exactly): t^k for cp (k = 0..7) and h (k = 1..8), and
+// (1/t)·t^k for s. Every lane does its column's arithmetic in the written order with the same
+// operations, so it gives the bits of the scalar functions.
 void tabulatedValues(double T, TGasSet wanted, TSpeciesValues* values) {
     const double t = T / 1000.0;
     const double lnT = std::log(t);
-    double up[10];   // t^0 .. t^9
-    double down[10]; // (1/t)·t^k, k = 0..9
+    double up[9];   // t^0 .. t^8
+    double down[9]; // (1/t)·t^k, k = 0..8
     up[0] = 1.0;
     down[0] = 1.0 / t;
-    for (int k = 1; k < 10; ++k) {
+    for (int k = 1; k < 9; ++k) {
         up[k] = up[k - 1] * t;
         down[k] = down[k - 1] * t;
     }
-    form(up[9]);
-    form(down[9]);
 
     for (int pair = 0; pair < kLanes / 2; ++pair) {
         const int first = 2 * pair;

@@ -49,10 +49,10 @@ using TGasSet = unsigned;
 inline constexpr TGasSet kAllGases = (1u << gas::kCount) - 1;
 
 // cp, h and s at one temperature of every species in `wanted`, into values[g]: {Cp_X(T), H_X(T),
-// S_X(T)} bit for bit; the others' entries are left alone. What several correlations form from T by
-// the same operations (t and ln t, ln T, ln(T/T0), the powers of T that two species raise) is formed
-// once. With every species wanted it raises the floating-point flags the 51 functions raise; the
-// seven tabulated species are evaluated side by side, all of them when one is wanted.
+// S_X(T)} bit for bit, with the floating-point flags those calls raise; the others' entries are left
+// alone. What several correlations form from T by the same operations (t and ln t, ln T, ln(T/T0),
+// the powers of T that two species raise) is formed once, and the seven tabulated species are
+// evaluated side by side.
 void SpeciesValues(double T, TGasSet wanted, TSpeciesValues* values);
 
 // Tabulated polynomials in t = T/1000 (Tabulated.cpp). Species numbers:

@@ -102,10 +102,10 @@ const TFunctions kGases[] = {
 static_assert(std::size(kGases) == gas::kCount);
 
 // SpeciesValues, which shares the terms several correlations form from T, against the 51 functions:
-// each species wanted alone and all together give the bits of its three functions and leave the
-// others' entries alone; all together raise the flags the 51 calls raise. The temperatures reach
-// the ends where only a power that a tabulated loop forms past its last term overflows
-// (t^9 from 1.8e37 K).
+// each species wanted alone and all together give the bits and the flags of their functions and
+// leave the others' entries alone. The temperatures reach the ends of the range where the work is
+// shared, and beyond, where only a power that a tabulated loop forms past its last term overflows
+// (t^9 from 1.8e37 K) or where every function raises a flag.
 TEST(SpeciesValues, AllSpeciesAtOneTemperatureEqualTheirFunctions) {
     const double temperatures[] = {298.15,
                                    250,
@@ -113,6 +113,8 @@ TEST(SpeciesValues, AllSpeciesAtOneTemperatureEqualTheirFunctions) {
                                    1773.15,
                                    1e-3,
                                    1e9,
+                                   std::nextafter(1e-3, 0.0),
+                                   std::nextafter(1e9, 2e9),
                                    0,
                                    -0.0,
                                    -100,
@@ -128,35 +130,35 @@ TEST(SpeciesValues, AllSpeciesAtOneTemperatureEqualTheirFunctions) {
                                    -std::numeric_limits<double>::infinity(),
                                    std::numeric_limits<double>::quiet_NaN()};
     const TSpeciesValues untouched{-1, -2, -3};
-    for (double T : temperatures) {
-        TSpeciesValues one[gas::kCount];
-        std::feclearexcept(FE_ALL_EXCEPT);
-        for (unsigned g = 0; g < gas::kCount; ++g)
-            one[g] = {kGases[g].cp(T), kGases[g].h(T), kGases[g].s(T)};
-        asm volatile("" : : "m"(one) : "memory");
-        const int apart = std::fetestexcept(kFaults);
-
+    for (double T : temperatures)
         for (unsigned alone = 0; alone <= gas::kCount; ++alone) {
             const TGasSet wanted = alone < gas::kCount ? 1u << alone : kAllGases;
+            TSpeciesValues one[gas::kCount];
+            std::fill(std::begin(one), std::end(one), untouched);
+            std::feclearexcept(FE_ALL_EXCEPT);
+            for (unsigned g = 0; g < gas::kCount; ++g)
+                if (wanted & (1u << g))
+                    one[g] = {kGases[g].cp(T), kGases[g].h(T), kGases[g].s(T)};
+            asm volatile("" : : "m"(one) : "memory");
+            const int apart = std::fetestexcept(kFaults);
+
             TSpeciesValues together[gas::kCount];
             std::fill(std::begin(together), std::end(together), untouched);
             std::feclearexcept(FE_ALL_EXCEPT);
             SpeciesValues(T, wanted, together);
             asm volatile("" : : "m"(together) : "memory");
             const int flags = std::fetestexcept(kFaults);
+
+            const std::string where =
+                " at " + std::to_string(T) + (alone < gas::kCount ? " alone" : " with all");
             for (unsigned g = 0; g < gas::kCount; ++g) {
-                SCOPED_TRACE(std::string(kGases[g].name) + " at " + std::to_string(T) +
-                             (wanted == kAllGases ? " with all" : " alone"));
-                const TSpeciesValues expected = (wanted & (1u << g)) ? one[g] : untouched;
-                EXPECT_EQ(bits(together[g].cp), bits(expected.cp));
-                EXPECT_EQ(bits(together[g].h), bits(expected.h));
-                EXPECT_EQ(bits(together[g].s), bits(expected.s));
+                SCOPED_TRACE(kGases[g].name + where);
+                EXPECT_EQ(bits(together[g].cp), bits(one[g].cp));
+                EXPECT_EQ(bits(together[g].h), bits(one[g].h));
+                EXPECT_EQ(bits(together[g].s), bits(one[g].s));
             }
-            if (wanted == kAllGases) {
-                EXPECT_EQ(flags, apart) << "at " << T;
-            }
+            EXPECT_EQ(flags, apart) << where;
         }
-    }
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
