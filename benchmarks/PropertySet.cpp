@@ -17,14 +17,6 @@
 
 namespace {
 
-// Every species present, the fractions summing to 1.
-TComposition allSpecies() {
-    TComposition c{};
-    for (std::size_t i = 0; i < kSpeciesCount; ++i)
-        c[i] = (i + 1) / 153.0;
-    return c;
-}
-
 // Read through volatiles so the state is not folded into the code. (DoNotOptimize on a double in
 // a register-or-memory operand loses its value with this compiler.)
 volatile double temperature = 1200, pressure = 101.325;
@@ -98,10 +90,10 @@ BENCHMARK_CAPTURE(breakdownOneByOne, flue_gas, flueGas());
 BENCHMARK_CAPTURE(reference, flue_gas, flueGas());
 BENCHMARK_CAPTURE(everyStepChecked, flue_gas, flueGas());
 BENCHMARK_CAPTURE(checksBypassed, flue_gas, flueGas());
-BENCHMARK_CAPTURE(library, all_species, allSpecies());
-BENCHMARK_CAPTURE(withBreakdown, all_species, allSpecies());
-BENCHMARK_CAPTURE(breakdownOneByOne, all_species, allSpecies());
-BENCHMARK_CAPTURE(reference, all_species, allSpecies());
+BENCHMARK_CAPTURE(library, all_species, everySpecies());
+BENCHMARK_CAPTURE(withBreakdown, all_species, everySpecies());
+BENCHMARK_CAPTURE(breakdownOneByOne, all_species, everySpecies());
+BENCHMARK_CAPTURE(reference, all_species, everySpecies());
 
 } // namespace
 

@@ -18,6 +18,7 @@
 // Each function adds the terms of its bracket, in the order written, into a running double sum and
 // multiplies the sum by the scale factor.
 
+#include "gases/SharedTerms.h"
 #include "gases/TgasesE.h"
 
 #include <cmath>
@@ -62,8 +63,8 @@ double hAcetylene(double T, const TPowers& Tk) {
     return kAcetyleneR * sum;
 }
 
-double sAcetylene(double T, const TPowers& Tk) {
-    double sum = 1.41 * std::log(T / T0);
+double sAcetylene(double T, double lnTOverT0, const TPowers& Tk) {
+    double sum = 1.41 * lnTOverT0;
     sum = sum + 0.019057 * (T - T0);
     sum = sum - 1.22505e-5 * (Tk.squared - std::pow(T0, 2.0));
     sum = sum + 16.391e-9 / 3 * (Tk.cubed - std::pow(T0, 3.0)); // the quotient, not its 8 digits
@@ -74,10 +75,10 @@ double sAcetylene(double T, const TPowers& Tk) {
 } // namespace
 
 double H_C2H2(double T) { return hAcetylene(T, powers(T)); }
-double S_C2H2(double T) { return sAcetylene(T, powers(T)); }
+double S_C2H2(double T) { return sAcetylene(T, std::log(T / T0), powers(T)); }
 TSpeciesValues Values_C2H2(double T) {
     const TPowers Tk = powers(T);
-    return {Cp_C2H2(T), hAcetylene(T, Tk), sAcetylene(T, Tk)};
+    return {Cp_C2H2(T), hAcetylene(T, Tk), sAcetylene(T, std::log(T / T0), Tk)};
 }
 
 // Sulphur dioxide.
@@ -96,9 +97,26 @@ double H_SO2(double T) {
     return kKilojoulePerKcal * sum;
 }
 
-double S_SO2(double T) {
-    double sum = 11.04 * std::log(T / T0);
+namespace {
+
+// From ln(T/T0) and T^-2, which SpeciesValues shares.
+double sSulphurDioxide(double T, double lnTOverT0, double inverseTSquared) {
+    double sum = 11.04 * lnTOverT0;
     sum = sum + 0.00188 * (T - T0);
-    sum = sum + 92000.0 * (std::pow(T, -2.0) - std::pow(T0, -2.0)); // 92000 = 184000/2
+    sum = sum + 92000.0 * (inverseTSquared - std::pow(T0, -2.0)); // 92000 = 184000/2
     return kKilojoulePerKcal * sum;
+}
+
+} // namespace
+
+double S_SO2(double T) { return sSulphurDioxide(T, std::log(T / T0), std::pow(T, -2.0)); }
+
+void acetyleneSulphurDioxideValues(const TSharedTerms& x, TGasSet wanted, TSpeciesValues* values) {
+    const double T = x.T;
+    if (wants(wanted, gas::C2H2)) {
+        const TPowers Tk = powers(T);
+        values[gas::C2H2] = {Cp_C2H2(T), hAcetylene(T, Tk), sAcetylene(T, x.lnTOverT0, Tk)};
+    }
+    if (wants(wanted, gas::SO2))
+        values[gas::SO2] = {Cp_SO2(T), H_SO2(T), sSulphurDioxide(T, x.lnTOverT0, x.inverseTSquared)};
 }

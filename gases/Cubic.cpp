@@ -15,6 +15,7 @@
 // left to right, a heat capacity starting from its constant and the others from their first term; the
 // entropy forms ln T and ln T0 separately and subtracts them.
 
+#include "gases/SharedTerms.h"
 #include "gases/TgasesE.h"
 
 #include <cmath>
@@ -52,10 +53,12 @@ double H_C2H6(double T) {
     return h;
 }
 
-double S_C2H6(double T) {
+namespace {
+
+// From ln T, which SpeciesValues shares.
+double sEthane(double T, double lnT) {
     const double T2 = T * T;
     const double T3 = T2 * T;
-    const double lnT = std::log(T);
     const double lnT0 = std::log(T0);
     double s = 6.895 * (lnT - lnT0);
     s = s + 17.26 * (T - T0) / 100.0;
@@ -63,6 +66,10 @@ double S_C2H6(double T) {
     s = s + 0.00728 * (T3 - kT0Cubed) / 3000000.0;
     return s;
 }
+
+} // namespace
+
+double S_C2H6(double T) { return sEthane(T, std::log(T)); }
 
 // Hydrogen sulphide.
 
@@ -87,10 +94,12 @@ double H_H2S(double T) {
     return h;
 }
 
-double S_H2S(double T) {
+namespace {
+
+// From ln T, which SpeciesValues shares.
+double sHydrogenSulphide(double T, double lnT) {
     const double T2 = T * T;
     const double T3 = T2 * T;
-    const double lnT = std::log(T);
     const double lnT0 = std::log(T0);
     double s = 31.94 * (lnT - lnT0);
     s = s + 1.436 * (T - T0) / 1000.0;
@@ -98,6 +107,10 @@ double S_H2S(double T) {
     s = s - 1.176 * (T3 - kT0Cubed) / 300000000.0;
     return s;
 }
+
+} // namespace
+
+double S_H2S(double T) { return sHydrogenSulphide(T, std::log(T)); }
 
 // Propane.
 
@@ -122,10 +135,12 @@ double H_C3H8(double T) {
     return h;
 }
 
-double S_C3H8(double T) {
+namespace {
+
+// From ln T, which SpeciesValues shares.
+double sPropane(double T, double lnT) {
     const double T2 = T * T;
     const double T3 = T2 * T;
-    const double lnT = std::log(T);
     const double lnT0 = std::log(T0);
     double s = -4.042 * (lnT - lnT0);
     s = s + 30.46 * (T - T0) / 100.0;
@@ -133,6 +148,10 @@ double S_C3H8(double T) {
     s = s + 0.03171 * (T3 - kT0Cubed) / 3000000.0;
     return s;
 }
+
+} // namespace
+
+double S_C3H8(double T) { return sPropane(T, std::log(T)); }
 
 // Butane.
 
@@ -157,14 +176,32 @@ double H_C4H10(double T) {
     return h;
 }
 
-double S_C4H10(double T) {
+namespace {
+
+// From ln T, which SpeciesValues shares.
+double sButane(double T, double lnT) {
     const double T2 = T * T;
     const double T3 = T2 * T;
-    const double lnT = std::log(T);
     const double lnT0 = std::log(T0);
     double s = 3.954 * (lnT - lnT0);
     s = s + 37.12 * (T - T0) / 100.0;
     s = s - 1.833 * (T2 - kT0Squared) / 20000.0;
     s = s + 0.03498 * (T3 - kT0Cubed) / 3000000.0;
     return s;
+}
+
+} // namespace
+
+double S_C4H10(double T) { return sButane(T, std::log(T)); }
+
+void cubicValues(const TSharedTerms& x, TGasSet wanted, TSpeciesValues* values) {
+    const double T = x.T;
+    if (wants(wanted, gas::C2H6))
+        values[gas::C2H6] = {Cp_C2H6(T), H_C2H6(T), sEthane(T, x.lnT)};
+    if (wants(wanted, gas::H2S))
+        values[gas::H2S] = {Cp_H2S(T), H_H2S(T), sHydrogenSulphide(T, x.lnT)};
+    if (wants(wanted, gas::C3H8))
+        values[gas::C3H8] = {Cp_C3H8(T), H_C3H8(T), sPropane(T, x.lnT)};
+    if (wants(wanted, gas::C4H10))
+        values[gas::C4H10] = {Cp_C4H10(T), H_C4H10(T), sButane(T, x.lnT)};
 }

@@ -6,9 +6,13 @@
 // table, each written out in its own right; none is derived from another here, and the small departures
 // between them (N2atm's a(7) and b(6), H2O's b(4)) belong to the data.
 
+#include "gases/SharedTerms.h"
 #include "gases/TgasesE.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -118,7 +122,77 @@ TSpeciesValues valuesTab(int species, double T) {
     return {cpTab(species - 1, t), hTab(species - 1, t, lnT), sTab(species - 1, t, lnT)};
 }
 
+// The seven columns side by side for tabulatedValues, in lanes: an eighth lane repeats H2's column
+// so that the lanes fill four SSE2 registers.
+constexpr int kLanes = 8;
+template <std::size_t rows> using TLanes = std::array<std::array<double, kLanes>, rows>;
+
+template <std::size_t rows> constexpr TLanes<rows> inLanes(const double (&table)[rows][kSpeciesCount]) {
+    TLanes<rows> r{};
+    for (std::size_t k = 0; k < rows; ++k)
+        for (int j = 0; j < kLanes; ++j)
+            r[k][j] = table[k][std::min(j, kSpeciesCount - 1)];
+    return r;
+}
+
+constexpr TLanes<9> kCpLanes = inLanes(kCp);
+constexpr TLanes<11> kHLanes = inLanes(kH);
+constexpr TLanes<12> kSLanes = inLanes(kS);
+
+// Two neighbouring lanes of a row, from `first` on.
+using TPair = double __attribute__((vector_size(16)));
+TPair pairAt(const std::array<double, kLanes>& row, int first) {
+    TPair pair;
+    std::memcpy(&pair, &row[first], sizeof pair);
+    return pair;
+}
+
 } // namespace
+
+// cpTab, hTab and sTab for every column at once, two lanes in each SSE2 register, at a temperature
+// where none raises a flag (SpeciesValues). The powers of t are the ones their loops form, one
+// multiplication after another (t^0·t = t exactly): t^k for cp (k = 0..7) and h (k = 1..8), and
+// (1/t)·t^k for s. Every lane does its column's arithmetic in the written order with the same
+// operations, so it gives the bits of the scalar functions.
+void tabulatedValues(double T, TGasSet wanted, TSpeciesValues* values) {
+    const double t = T / 1000.0;
+    const double lnT = std::log(t);
+    double up[9];   // t^0 .. t^8
+    double down[9]; // (1/t)·t^k, k = 0..8
+    up[0] = 1.0;
+    down[0] = 1.0 / t;
+    for (int k = 1; k < 9; ++k) {
+        up[k] = up[k - 1] * t;
+        down[k] = down[k - 1] * t;
+    }
+
+    for (int pair = 0; pair < kLanes / 2; ++pair) {
+        const int first = 2 * pair;
+        TPair cp = pairAt(kCpLanes[0], first) / t;
+#pragma GCC unroll 8
+        for (int k = 1; k <= 8; ++k)
+            cp = cp + pairAt(kCpLanes[k], first) * up[k - 1];
+
+        TPair h = pairAt(kHLanes[kHStart], first);
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k)
+            h = h + pairAt(kHLanes[k], first) * up[k + 1];
+        h = (pairAt(kHLanes[kHLog], first) * lnT + h) - pairAt(kHLanes[kHReference], first);
+
+        TPair s = pairAt(kSLanes[kSStart], first);
+#pragma GCC unroll 9
+        for (int k = 0; k < 9; ++k)
+            s = s + pairAt(kSLanes[k], first) * down[k];
+        s = (pairAt(kSLanes[kSLog], first) * lnT + s) - pairAt(kSLanes[kSReference], first);
+
+        static_assert(gas::N2 == 0 && gas::N2atm == 1 && gas::O2 == 2 && gas::CO2 == 3 && gas::H2O == 4 &&
+                          gas::CO == 5 && gas::H2 == 6,
+                      "the columns are the gas indices");
+        for (int lane = 0; lane < 2; ++lane)
+            if (first + lane < kSpeciesCount && (wanted & (1u << (first + lane))))
+                values[first + lane] = {cp[lane], h[lane], s[lane]};
+    }
+}
 
 double CpTab(int species, double T) {
     if (!isTabulated(species))

@@ -31,6 +31,30 @@ TSpeciesValues Values_C2H4(double T);
 TSpeciesValues Values_NO(double T);
 TSpeciesValues Values_C2H2(double T);
 
+// The 17 species in the order of this header, for SpeciesValues.
+namespace gas {
+// clang-format off
+enum Index : unsigned {
+    N2, N2atm, O2, CO2, H2O, CO, H2, // tabulated
+    CH4, C2H4, NO, NO2,              // power laws
+    C2H6, H2S, C3H8, C4H10,          // cubic
+    C2H2, SO2,
+    kCount,
+};
+// clang-format on
+} // namespace gas
+
+// A set of species: bit g stands for species g.
+using TGasSet = unsigned;
+inline constexpr TGasSet kAllGases = (1u << gas::kCount) - 1;
+
+// cp, h and s at one temperature of every species in `wanted`, into values[g]: {Cp_X(T), H_X(T),
+// S_X(T)} bit for bit, with the floating-point flags those calls raise; the others' entries are left
+// alone. What several correlations form from T by the same operations (t and ln t, ln T, ln(T/T0),
+// the powers of T that two species raise) is formed once, and the seven tabulated species are
+// evaluated side by side.
+void SpeciesValues(double T, TGasSet wanted, TSpeciesValues* values);
+
 // Tabulated polynomials in t = T/1000 (Tabulated.cpp). Species numbers:
 // 1 N2, 2 N2atm, 3 O2, 4 CO2, 5 H2O, 6 CO, 7 H2. Another number gives a quiet NaN without raising
 // any floating-point flag; the system's own callers never pass one.

@@ -54,6 +54,17 @@ inline TPresent presentSpecies(const TComposition& c, bool skipAbsent) {
     return present;
 }
 
+// A sum over the present species made the whole sum: +0 in place of -0 when a left-out term is +0.
+template <class AbsentValue>
+double withAbsentTerms(double sum, const TComposition& c, const TPresent& present, AbsentValue absentValue) {
+    if (sum == 0 && std::signbit(sum) && present.count < kSpeciesCount) [[unlikely]] {
+        for (std::size_t i = 0; i < kSpeciesCount; ++i)
+            if (c[i] == 0 && !std::signbit(c[i] * absentValue(i)))
+                return 0.0;
+    }
+    return sum;
+}
+
 // Σ x_i·value_i with the bits of weightedSum<NoFaultChecks>: `values` holds the present species'
 // values (by composition index), `absentValue(i)` gives a left-out species' value, which must be
 // finite.
@@ -66,21 +77,16 @@ double presentSum(const TComposition& c, const TPresent& present,
         for (std::size_t k = 1; k < present.count; ++k)
             sum = sum + c[present.index[k]] * values[present.index[k]];
     }
-    if (sum == 0 && std::signbit(sum) && present.count < kSpeciesCount) [[unlikely]] {
-        for (std::size_t i = 0; i < kSpeciesCount; ++i)
-            if (c[i] == 0 && !std::signbit(c[i] * absentValue(i)))
-                return 0.0;
-    }
-    return sum;
+    return withAbsentTerms(sum, c, present, absentValue);
 }
 
 // A weighting by the catalogue's constants, which are finite: absent species are always skipped.
 template <class Constant>
 double constantSum(const TComposition& c, const TPresent& present, Constant constant) {
-    std::array<double, kSpeciesCount> values{};
+    double sum = -0.0; // -0.0 + x is x to the bit
     for (std::size_t k = 0; k < present.count; ++k)
-        values[present.index[k]] = constant(present.index[k]);
-    return presentSum(c, present, values, constant);
+        sum = sum + c[present.index[k]] * constant(present.index[k]);
+    return withAbsentTerms(sum, c, present, constant);
 }
 
 inline double molarMass(const TComposition& c) {
@@ -102,15 +108,18 @@ inline double chemicalExergy(const TComposition& c) {
 }
 
 // Which species functions a temperature-dependent evaluation needs.
-enum Needs : unsigned { kCp = 1, kEnthalpy = 2, kEntropy = 4 };
+// kEntropyAtP0 adds the entropy at p0 to a whole property set's sums.
+enum Needs : unsigned { kCp = 1, kEnthalpy = 2, kEntropy = 4, kEntropyAtP0 = 8 };
+inline constexpr unsigned kPropertySet = kCp | kEnthalpy | kEntropy;
 
 // The weighted sums of one state, each species function called once for each present species
-// (all three in one call for a whole property set). `cp`, `h` and `s` are set as `needs` asks;
-// the entropy takes `pressureTerm`, from pressureTerm(p).
+// (for a whole property set, the three of all present species in one SpeciesValues call). `cp`,
+// `h` and `s` are set as `needs` asks; the entropy takes `pressureTerm`, from pressureTerm(p).
 struct TWeighted {
     double cp;
     double h;
     double s;
+    double sAtP0; // with kEntropyAtP0
 };
 
 // The pressure term of the entropy [kJ/(kmol·K)], as entropy<NoFaultChecks> forms it.
@@ -119,15 +128,37 @@ inline double pressureTerm(double p) { return kGasConstant * std::log(p / p0); }
 template <unsigned needs> TWeighted weighted(const TComposition& c, double T, double pressureTerm = 0) {
     const bool skip = skipsAbsentSpecies(T) && (!(needs & kEntropy) || std::isfinite(pressureTerm));
     const TPresent present = presentSpecies(c, skip);
-    std::array<double, kSpeciesCount> cp, h, d;
-    for (std::size_t k = 0; k < present.count; ++k) {
-        const std::size_t i = present.index[k];
-        if constexpr (needs == (kCp | kEnthalpy | kEntropy)) {
-            const TSpeciesValues v = kCorrelations[i].values(T);
-            cp[i] = v.cp;
-            h[i] = v.h;
-            d[i] = v.s - pressureTerm;
-        } else {
+    if constexpr ((needs & kPropertySet) == kPropertySet) {
+        // All present species in one call, which forms what their correlations share once; then
+        // the three sums side by side. -0.0 + x is x to the bit, so every term is added.
+        TGasSet wanted = 0;
+        for (std::size_t k = 0; k < present.count; ++k)
+            wanted |= 1u << kCorrelations[present.index[k]].gas;
+        std::array<TSpeciesValues, gas::kCount> values;
+        SpeciesValues(T, wanted, values.data());
+        TWeighted r{-0.0, -0.0, -0.0, -0.0};
+        for (std::size_t k = 0; k < present.count; ++k) {
+            const std::size_t i = present.index[k];
+            const TSpeciesValues& v = values[kCorrelations[i].gas];
+            r.cp = r.cp + c[i] * v.cp;
+            r.h = r.h + c[i] * v.h;
+            r.s = r.s + c[i] * (v.s - pressureTerm);
+            if constexpr ((needs & kEntropyAtP0) != 0)
+                r.sAtP0 = r.sAtP0 + c[i] * v.s; // the pressure term at p0 is R·ln 1 = +0: S - 0 is S
+        }
+        r.cp = withAbsentTerms(r.cp, c, present, [T](std::size_t i) { return kCorrelations[i].cp(T); });
+        r.h = withAbsentTerms(r.h, c, present, [T](std::size_t i) { return kCorrelations[i].h(T); });
+        r.s = withAbsentTerms(r.s, c, present, [T, pressureTerm](std::size_t i) {
+            return kCorrelations[i].s(T) - pressureTerm;
+        });
+        if constexpr ((needs & kEntropyAtP0) != 0)
+            r.sAtP0 =
+                withAbsentTerms(r.sAtP0, c, present, [T](std::size_t i) { return kCorrelations[i].s(T); });
+        return r;
+    } else {
+        std::array<double, kSpeciesCount> cp, h, d;
+        for (std::size_t k = 0; k < present.count; ++k) {
+            const std::size_t i = present.index[k];
             if constexpr ((needs & kCp) != 0)
                 cp[i] = kCorrelations[i].cp(T);
             if constexpr ((needs & kEnthalpy) != 0)
@@ -135,16 +166,17 @@ template <unsigned needs> TWeighted weighted(const TComposition& c, double T, do
             if constexpr ((needs & kEntropy) != 0)
                 d[i] = kCorrelations[i].s(T) - pressureTerm;
         }
+        TWeighted r{};
+        if constexpr ((needs & kCp) != 0)
+            r.cp = presentSum(c, present, cp, [T](std::size_t i) { return kCorrelations[i].cp(T); });
+        if constexpr ((needs & kEnthalpy) != 0)
+            r.h = presentSum(c, present, h, [T](std::size_t i) { return kCorrelations[i].h(T); });
+        if constexpr ((needs & kEntropy) != 0)
+            r.s = presentSum(c, present, d, [T, pressureTerm](std::size_t i) {
+                return kCorrelations[i].s(T) - pressureTerm;
+            });
+        return r;
     }
-    TWeighted r{};
-    if constexpr ((needs & kCp) != 0)
-        r.cp = presentSum(c, present, cp, [T](std::size_t i) { return kCorrelations[i].cp(T); });
-    if constexpr ((needs & kEnthalpy) != 0)
-        r.h = presentSum(c, present, h, [T](std::size_t i) { return kCorrelations[i].h(T); });
-    if constexpr ((needs & kEntropy) != 0)
-        r.s = presentSum(c, present, d,
-                         [T, pressureTerm](std::size_t i) { return kCorrelations[i].s(T) - pressureTerm; });
-    return r;
 }
 
 inline double cp(const TComposition& c, double T) { return weighted<kCp>(c, T).cp; }
@@ -186,7 +218,7 @@ inline TPropertySet propertySet(double T, double p, const TWeighted& w, double h
 }
 
 inline TPropertySet properties(const TComposition& c, double T, double p) {
-    const TWeighted w = weighted<kCp | kEnthalpy | kEntropy>(c, T, pressureTerm(p));
+    const TWeighted w = weighted<kPropertySet>(c, T, pressureTerm(p));
     const TPresent present = presentSpecies(c, true);
     return propertySet(T, p, w, formationEnthalpy(c, present),
                        speciesExergy(c, present) + mixingExergy<NoFaultChecks>(c));
@@ -196,35 +228,17 @@ inline TPropertySet properties(const TComposition& c, double T, double p) {
 // properties, speciesExergy, mixingExergy, flowExergy(c, T, p0) (the thermal part) and
 // T0·(entropy(c, T, p0) − entropy(c, T, p)) (the mechanical part).
 //
-// The entropy at p0 subtracts pressureTerm(p0) = R·ln 1 = +0 from each S_i, which leaves it as it
-// is, -0 included. Absent species are left out of both entropies as they are out of the one at p:
-// where that is allowed, it is for p0, whose pressure term is finite; where it is not, every
-// species is evaluated, and a sum over all of them is what the sum that leaves some out gives.
+// Absent species are left out of the entropy at p0 as they are out of the one at p: where that
+// is allowed, it is for p0, whose pressure term is finite; where it is not, every species is
+// evaluated, and a sum over all of them is what the sum that leaves some out gives.
 inline TPropertiesAndExergyParts propertiesAndExergyParts(const TComposition& c, double T, double p) {
-    const double atP = pressureTerm(p), atP0 = pressureTerm(p0);
-    const TPresent present = presentSpecies(c, skipsAbsentSpecies(T) && std::isfinite(atP));
-    std::array<double, kSpeciesCount> cp, h, d, d0;
-    for (std::size_t k = 0; k < present.count; ++k) {
-        const std::size_t i = present.index[k];
-        const TSpeciesValues v = kCorrelations[i].values(T);
-        cp[i] = v.cp;
-        h[i] = v.h;
-        d[i] = v.s - atP;
-        d0[i] = v.s - atP0;
-    }
-    TWeighted w;
-    w.cp = presentSum(c, present, cp, [T](std::size_t i) { return kCorrelations[i].cp(T); });
-    w.h = presentSum(c, present, h, [T](std::size_t i) { return kCorrelations[i].h(T); });
-    w.s = presentSum(c, present, d, [T, atP](std::size_t i) { return kCorrelations[i].s(T) - atP; });
-    const double sAtP0 =
-        presentSum(c, present, d0, [T, atP0](std::size_t i) { return kCorrelations[i].s(T) - atP0; });
-
+    const TWeighted w = weighted<kPropertySet | kEntropyAtP0>(c, T, pressureTerm(p));
     const TPresent withFraction = presentSpecies(c, true);
     TPropertiesAndExergyParts r;
     r.parts.species = speciesExergy(c, withFraction);
     r.parts.mixing = mixingExergy<NoFaultChecks>(c);
-    r.parts.thermal = w.h - T0 * sAtP0;
-    r.parts.mechanical = T0 * (sAtP0 - w.s);
+    r.parts.thermal = w.h - T0 * w.sAtP0;
+    r.parts.mechanical = T0 * (w.sAtP0 - w.s);
     r.properties = propertySet(T, p, w, formationEnthalpy(c, withFraction), r.parts.species + r.parts.mixing);
     return r;
 }

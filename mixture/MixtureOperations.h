@@ -24,44 +24,35 @@ struct NoFaultChecks {
 };
 
 using SpeciesFunction = double (*)(double T);
-using SpeciesValues = TSpeciesValues (*)(double T);
-
-// The three functions of a species that shares no work between them, called one after another.
-template <SpeciesFunction cp, SpeciesFunction h, SpeciesFunction s> TSpeciesValues separately(double T) {
-    return {cp(T), h(T), s(T)};
-}
-
 // The correlations of one species.
 struct TCorrelations {
-    SpeciesFunction cp;   // [kJ/(kmol·K)]
-    SpeciesFunction h;    // [kJ/kmol]
-    SpeciesFunction s;    // [kJ/(kmol·K)]
-    SpeciesValues values; // the three in one call
+    SpeciesFunction cp; // [kJ/(kmol·K)]
+    SpeciesFunction h;  // [kJ/kmol]
+    SpeciesFunction s;  // [kJ/(kmol·K)]
+    gas::Index gas;     // the species for SpeciesValues, the three in one call
 };
 
 // The correlations bound to each composition index, sized by its rows so that a missing row
 // cannot compile.
-// clang-format off
 inline constexpr auto kCorrelations = std::to_array<TCorrelations>({
-    {Cp_N2atm, H_N2atm, S_N2atm, Values_N2atm},                           // 0
-    {Cp_O2, H_O2, S_O2, Values_O2},                                       // 1
-    {Cp_CO2, H_CO2, S_CO2, Values_CO2},                                   // 2
-    {Cp_H2O, H_H2O, S_H2O, Values_H2O},                                   // 3
-    {Cp_CO, H_CO, S_CO, Values_CO},                                       // 4
-    {Cp_CH4, H_CH4, S_CH4, Values_CH4},                                   // 5
-    {Cp_C2H4, H_C2H4, S_C2H4, Values_C2H4},                               // 6
-    {Cp_C2H6, H_C2H6, S_C2H6, separately<Cp_C2H6, H_C2H6, S_C2H6>},       // 7
-    {Cp_H2, H_H2, S_H2, Values_H2},                                       // 8
-    {Cp_N2, H_N2, S_N2, Values_N2},                                       // 9
-    {Cp_H2S, H_H2S, S_H2S, separately<Cp_H2S, H_H2S, S_H2S>},             // 10
-    {Cp_C3H8, H_C3H8, S_C3H8, separately<Cp_C3H8, H_C3H8, S_C3H8>},       // 11
-    {Cp_C4H10, H_C4H10, S_C4H10, separately<Cp_C4H10, H_C4H10, S_C4H10>}, // 12
-    {Cp_NO2, H_NO2, S_NO2, separately<Cp_NO2, H_NO2, S_NO2>},             // 13
-    {Cp_NO, H_NO, S_NO, Values_NO},                                       // 14
-    {Cp_C2H2, H_C2H2, S_C2H2, Values_C2H2},                               // 15
-    {Cp_SO2, H_SO2, S_SO2, separately<Cp_SO2, H_SO2, S_SO2>},             // 16
+    {Cp_N2atm, H_N2atm, S_N2atm, gas::N2atm}, // 0
+    {Cp_O2, H_O2, S_O2, gas::O2},             // 1
+    {Cp_CO2, H_CO2, S_CO2, gas::CO2},         // 2
+    {Cp_H2O, H_H2O, S_H2O, gas::H2O},         // 3
+    {Cp_CO, H_CO, S_CO, gas::CO},             // 4
+    {Cp_CH4, H_CH4, S_CH4, gas::CH4},         // 5
+    {Cp_C2H4, H_C2H4, S_C2H4, gas::C2H4},     // 6
+    {Cp_C2H6, H_C2H6, S_C2H6, gas::C2H6},     // 7
+    {Cp_H2, H_H2, S_H2, gas::H2},             // 8
+    {Cp_N2, H_N2, S_N2, gas::N2},             // 9
+    {Cp_H2S, H_H2S, S_H2S, gas::H2S},         // 10
+    {Cp_C3H8, H_C3H8, S_C3H8, gas::C3H8},     // 11
+    {Cp_C4H10, H_C4H10, S_C4H10, gas::C4H10}, // 12
+    {Cp_NO2, H_NO2, S_NO2, gas::NO2},         // 13
+    {Cp_NO, H_NO, S_NO, gas::NO},             // 14
+    {Cp_C2H2, H_C2H2, S_C2H2, gas::C2H2},     // 15
+    {Cp_SO2, H_SO2, S_SO2, gas::SO2},         // 16
 });
-// clang-format on
 static_assert(kCorrelations.size() == kSpeciesCount, "a row per composition index");
 
 // Σ x_i·value(i) in composition order: the first term starts the accumulator. value(i) is

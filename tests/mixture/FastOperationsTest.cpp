@@ -127,6 +127,7 @@ std::vector<TState> hardStates() {
         {kSubnormal, p0},
         {1e-200, p0},
         {1e100, p0},
+        {1e38, p0}, // only t^9, which a tabulated loop may form past its last term, overflows
         {1e300, p0},
         {kInf, p0},
         {kNaN, p0},

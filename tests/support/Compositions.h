@@ -25,3 +25,11 @@ inline TComposition flueGas() {
                         {species::CO, 0.005},
                         {species::SO2, 0.005}});
 }
+
+// Every species present, the fractions (i + 1)/153 summing to 1.
+inline TComposition everySpecies() {
+    TComposition c{};
+    for (std::size_t i = 0; i < kSpeciesCount; ++i)
+        c[i] = (i + 1) / 153.0;
+    return c;
+}
