@@ -108,8 +108,10 @@ struct TRowNotice {
     std::string text;
 };
 
-// A block of batch rows computed: the rows as written, and what they drew in their order.
+// A block of batch rows: its records as read, then the rows as written and what they drew in their
+// order. Its buffers are used again by the blocks after it.
 struct TBatchBlock {
+    io::CsvBlocks::TBlock input;
     std::string text;
     std::size_t rows = 0;
     std::vector<TRowNotice> notices;
@@ -127,21 +129,24 @@ struct TBatch {
 
 // The rows of one block, computed on any thread: each record written back with its quantities, or
 // with its message when it fails; the rows after a failed one go on.
-TBatchBlock computeBlock(const TBatch& batch, io::CsvBlocks::TBlock& block) {
+void computeBlock(const TBatch& batch, TBatchBlock& block) {
     const io::TBatchLayout& layout = batch.layout;
-    TBatchBlock computed;
-    std::ostringstream text;
+    block.text.clear();
+    block.notices.clear();
+    block.failed = false;
+    // The streams take the block's strings and give them back, their buffers with them.
+    std::ostringstream text(std::move(block.text));
     io::RowWriter writer = batch.writer.blockWriter(text);
-    std::istringstream in(std::move(block.text));
-    io::CsvReader reader(in, block.linesBefore);
+    std::istringstream in(std::move(block.input.text));
+    io::CsvReader reader(in, block.input.linesBefore);
     std::set<std::string> warned; // the first of each in the block: Diagnostics shows it once in all
     const auto fail = [&](const std::vector<std::string>& fields, std::string_view message) {
         if (layout.pair)
             writer.failedRow(fields, message);
         else
             writer.failedRow(fields, io::TStateValues{}, message);
-        computed.notices.push_back({reader.line(), std::string(message)});
-        computed.failed = true;
+        block.notices.push_back({reader.line(), std::string(message)});
+        block.failed = true;
     };
     std::vector<std::string> fields;
     while (reader.next(fields)) {
@@ -171,16 +176,16 @@ TBatchBlock computeBlock(const TBatch& batch, io::CsvBlocks::TBlock& block) {
             writer.row(fields, io::evaluate(c, summary, temperature, pressure, batch.breakdown));
             for (auto& warning : io::stateWarnings(c, summary.sum, temperature))
                 if (warned.insert(warning).second)
-                    computed.notices.push_back({0, std::move(warning)});
+                    block.notices.push_back({0, std::move(warning)});
         } catch (const std::runtime_error& e) {
             fail(fields, e.what());
         } catch (const process::ArgumentError& e) {
             fail(fields, e.what());
         }
     }
-    computed.text = std::move(text).str();
-    computed.rows = writer.rows();
-    return computed;
+    block.input.text = std::move(in).str();
+    block.text = std::move(text).str();
+    block.rows = writer.rows();
 }
 
 } // namespace
@@ -217,10 +222,10 @@ int runBatch(std::istream& in, const io::TOutputOptions& options, std::ostream& 
     // job, whatever the number of jobs.
     io::CsvBlocks blocks(in, jobs.blockBytes, reader.linesRead());
     int status = kExitSuccess;
-    io::computeInOrder<io::CsvBlocks::TBlock>(
-        jobs.jobs, [&](io::CsvBlocks::TBlock& block) { return blocks.next(block); },
-        [&](io::CsvBlocks::TBlock& block) { return computeBlock(batch, block); },
-        [&](TBatchBlock&& block) {
+    io::computeInOrder<TBatchBlock>(
+        jobs.jobs, [&](TBatchBlock& block) { return blocks.next(block.input); },
+        [&](TBatchBlock& block) { computeBlock(batch, block); },
+        [&](const TBatchBlock& block) {
             writer.appendBlock(block.text, block.rows);
             for (const TRowNotice& notice : block.notices) {
                 if (notice.line == 0)

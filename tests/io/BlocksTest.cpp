@@ -1,5 +1,5 @@
-// Blocks computed on several threads: handed back in the order they were read, never more than
-// 2·jobs of them read and not yet written, and a failed block's error in its turn.
+// Blocks computed on several threads: handed on in the order they were read, never more than 2·jobs
+// of them read and not yet written, and a failed block's error in its turn.
 
 #include "io/Blocks.h"
 
@@ -38,13 +38,13 @@ TEST(ComputeInOrder, ResultsInTheOrderReadWithFewInFlight) {
                 // Every fifth block takes longer, so that blocks after it are done first.
                 if (block % 5 == 0)
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
+                block *= 3;
                 std::lock_guard lock(mutex);
                 computedOn.insert(std::this_thread::get_id());
-                return block * 3;
             },
-            [&](int&& result) {
+            [&](const int& block) {
                 --inFlight;
-                written.push_back(result);
+                written.push_back(block);
             });
         std::vector<int> expected;
         for (int i = 0; i < kBlocks; ++i)
@@ -67,12 +67,11 @@ TEST(ComputeInOrder, FailedBlockEndsTheRunInItsTurn) {
                     block = next++;
                     return next <= kBlocks;
                 },
-                [](int& block) {
+                [](const int& block) {
                     if (block == 10)
                         throw std::runtime_error("block 10 failed");
-                    return block;
                 },
-                [&](int&& result) { written.push_back(result); });
+                [&](const int& block) { written.push_back(block); });
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()), "block 10 failed");
