@@ -159,7 +159,8 @@ RowWriter::RowWriter(std::ostream& out, const RowWriter& layout)
       widths_(layout.widths_) {}
 
 void RowWriter::appendBlock(std::string_view text, std::size_t rows) {
-    // A block's first json row is written as the first of all, without the comma after the last.
+    // A block's writer writes its first json row as the first of all: the comma after the rows before
+    // it is written here.
     if (options_.format == Format::Json && rows_ > 0 && rows > 0)
         out_ << ',';
     out_ << text;
