@@ -1,5 +1,6 @@
 // gasprops batch throughput: a six-species flue gas over a spread of states, read from memory, its
-// csv output discarded, on one core. Items per second are states per second.
+// csv output discarded, on one core; and a million rows on one and on two jobs in the same run, timed
+// by the wall clock. Items per second are states per second.
 
 #include "gasprops/Commands.h"
 
@@ -27,7 +28,7 @@ std::string batchInput(std::size_t rows) {
     return text;
 }
 
-void runBatch(benchmark::State& state, io::Digits digits, bool breakdown) {
+void runBatch(benchmark::State& state, io::Digits digits, bool breakdown, unsigned jobs = 1) {
     const auto rows = static_cast<std::size_t>(state.range(0));
     const std::string input = batchInput(rows);
     DiscardBuffer discard;
@@ -36,7 +37,8 @@ void runBatch(benchmark::State& state, io::Digits digits, bool breakdown) {
     const io::TOutputOptions options{.format = io::Format::Csv, .digits = digits, .breakdown = breakdown};
     for (auto _ : state) {
         std::istringstream in(input);
-        const int status = gasprops::runBatch(in, options, out, err);
+        const int status =
+            gasprops::runBatch(in, options, out, err, io::kDefaultTemperatureRange, {.jobs = jobs});
         if (status != gasprops::kExitSuccess)
             state.SkipWithError("a row failed");
         benchmark::DoNotOptimize(status);
@@ -48,9 +50,21 @@ void BM_GaspropsBatchCsv(benchmark::State& state) { runBatch(state, io::Digits::
 void BM_GaspropsBatchCsvWindowDigits(benchmark::State& state) { runBatch(state, io::Digits::Window, false); }
 void BM_GaspropsBatchCsvBreakdown(benchmark::State& state) { runBatch(state, io::Digits::Shortest, true); }
 
+// Rows computed on state.range(1) threads. The processor time of the calling thread says nothing
+// here: the time is the wall clock's.
+void BM_GaspropsBatchJobs(benchmark::State& state) {
+    runBatch(state, io::Digits::Shortest, false, static_cast<unsigned>(state.range(1)));
+}
+
 BENCHMARK(BM_GaspropsBatchCsv)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GaspropsBatchCsvWindowDigits)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GaspropsBatchCsvBreakdown)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GaspropsBatchJobs)
+    ->ArgNames({"rows", "jobs"})
+    ->Args({1000000, 1})
+    ->Args({1000000, 2})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

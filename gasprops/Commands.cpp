@@ -1,9 +1,14 @@
 #include "gasprops/Commands.h"
 
+#include "io/Blocks.h"
 #include "io/Inputs.h"
 #include "io/Text.h"
 #include "process/Errors.h"
 #include "runtime/NumberText.h"
+
+#include <algorithm>
+#include <sstream>
+#include <thread>
 
 namespace gasprops {
 
@@ -93,8 +98,100 @@ int runTable(std::string_view mix, std::string_view T, std::string_view p, const
     return status;
 }
 
+unsigned defaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+namespace {
+
+// A warning or an error a batch row drew, kept until the rows before it are written.
+struct TRowNotice {
+    std::size_t line; // of an error's row; 0 for a warning
+    std::string text;
+};
+
+// A block of batch rows: its records as read, then the rows as written and what they drew in their
+// order. Its buffers are used again by the blocks after it.
+struct TBatchBlock {
+    io::CsvBlocks::TBlock input;
+    std::string text;
+    std::size_t rows = 0;
+    std::vector<TRowNotice> notices;
+    bool failed = false;
+};
+
+// What the rows of a batch share, unchanged while they are computed.
+struct TBatch {
+    const std::vector<std::string>& header;
+    const io::TBatchLayout& layout;
+    process::TTemperatureRange range;
+    bool breakdown;
+    const io::RowWriter& writer; // of the whole output, whose rows the blocks' writers write
+};
+
+// The rows of one block, computed on any thread: each record written back with its quantities, or
+// with its message when it fails; the rows after a failed one go on.
+void computeBlock(const TBatch& batch, TBatchBlock& block) {
+    const io::TBatchLayout& layout = batch.layout;
+    block.text.clear();
+    block.notices.clear();
+    block.failed = false;
+    // The streams take the block's strings and give them back, their buffers with them.
+    std::ostringstream text(std::move(block.text));
+    io::RowWriter writer = batch.writer.blockWriter(text);
+    std::istringstream in(std::move(block.input.text));
+    io::CsvReader reader(in, block.input.linesBefore);
+    std::set<std::string> warned; // the first of each in the block: Diagnostics shows it once in all
+    const auto fail = [&](const std::vector<std::string>& fields, std::string_view message) {
+        if (layout.pair)
+            writer.failedRow(fields, message);
+        else
+            writer.failedRow(fields, io::TStateValues{}, message);
+        block.notices.push_back({reader.line(), std::string(message)});
+        block.failed = true;
+    };
+    std::vector<std::string> fields;
+    while (reader.next(fields)) {
+        writer.setLine(reader.line());
+        try {
+            if (fields.size() != batch.header.size())
+                throw io::InputError("the row has " + std::to_string(fields.size()) + " fields, the header " +
+                                     std::to_string(batch.header.size()));
+            // The window's order: the fractions (here left to right), their sum and the molar
+            // mass, then T and p.
+            TComposition c{};
+            for (std::size_t i = 0; i < layout.speciesColumn.size(); ++i)
+                c[layout.speciesIndex[i]] =
+                    runtime::parseNumber(fields[layout.speciesColumn[i]], io::kSeparator);
+            const io::TMixSummary summary = io::summarise(c);
+            double temperature, pressure;
+            if (layout.pair) {
+                const double first = runtime::parseNumber(fields[layout.firstColumn], io::kSeparator);
+                const double second = runtime::parseNumber(fields[layout.secondColumn], io::kSeparator);
+                const auto state = io::solvePair(c, layout.pair->pair, first, second, batch.range);
+                temperature = state.T;
+                pressure = state.p;
+            } else {
+                temperature = runtime::parseNumber(fields[layout.tColumn], io::kSeparator);
+                pressure = runtime::parseNumber(fields[layout.pColumn], io::kSeparator);
+            }
+            writer.row(fields, io::evaluate(c, summary, temperature, pressure, batch.breakdown));
+            for (auto& warning : io::stateWarnings(c, summary.sum, temperature))
+                if (warned.insert(warning).second)
+                    block.notices.push_back({0, std::move(warning)});
+        } catch (const std::runtime_error& e) {
+            fail(fields, e.what());
+        } catch (const process::ArgumentError& e) {
+            fail(fields, e.what());
+        }
+    }
+    block.input.text = std::move(in).str();
+    block.text = std::move(text).str();
+    block.rows = writer.rows();
+}
+
+} // namespace
+
 int runBatch(std::istream& in, const io::TOutputOptions& options, std::ostream& out, std::ostream& err,
-             std::string_view temperatureRange) {
+             std::string_view temperatureRange, TBatchJobs jobs) {
     Diagnostics diagnostics(err);
     process::TTemperatureRange range;
     const int read = reportingErrors(diagnostics, [&] {
@@ -120,49 +217,25 @@ int runBatch(std::istream& in, const io::TOutputOptions& options, std::ostream& 
     if (layout.pair)
         pairKeys = {layout.pair->first, layout.pair->second};
     io::RowWriter writer(out, options, header, layout.pair.has_value(), pairKeys);
+    const TBatch batch{header, layout, range, options.breakdown, writer};
+    // Blocks of rows computed apart, written in their order with what they drew: the output of one
+    // job, whatever the number of jobs.
+    io::CsvBlocks blocks(in, jobs.blockBytes, reader.linesRead());
     int status = kExitSuccess;
-    // A failed row keeps its place with its message; the rows after it go on.
-    const auto fail = [&](const std::vector<std::string>& fields, std::string_view message) {
-        if (layout.pair)
-            writer.failedRow(fields, message);
-        else
-            writer.failedRow(fields, io::TStateValues{}, message);
-        diagnostics.error("line " + std::to_string(reader.line()), message);
-        status = kExitFailed;
-    };
-    std::vector<std::string> fields;
-    while (reader.next(fields)) {
-        writer.setLine(reader.line());
-        try {
-            if (fields.size() != header.size())
-                throw io::InputError("the row has " + std::to_string(fields.size()) + " fields, the header " +
-                                     std::to_string(header.size()));
-            // The window's order: the fractions (here left to right), their sum and the molar
-            // mass, then T and p.
-            TComposition c{};
-            for (std::size_t i = 0; i < layout.speciesColumn.size(); ++i)
-                c[layout.speciesIndex[i]] =
-                    runtime::parseNumber(fields[layout.speciesColumn[i]], io::kSeparator);
-            const io::TMixSummary summary = io::summarise(c);
-            double temperature, pressure;
-            if (layout.pair) {
-                const double first = runtime::parseNumber(fields[layout.firstColumn], io::kSeparator);
-                const double second = runtime::parseNumber(fields[layout.secondColumn], io::kSeparator);
-                const auto state = io::solvePair(c, layout.pair->pair, first, second, range);
-                temperature = state.T;
-                pressure = state.p;
-            } else {
-                temperature = runtime::parseNumber(fields[layout.tColumn], io::kSeparator);
-                pressure = runtime::parseNumber(fields[layout.pColumn], io::kSeparator);
+    io::computeInOrder<TBatchBlock>(
+        jobs.jobs, [&](TBatchBlock& block) { return blocks.next(block.input); },
+        [&](TBatchBlock& block) { computeBlock(batch, block); },
+        [&](const TBatchBlock& block) {
+            writer.appendBlock(block.text, block.rows);
+            for (const TRowNotice& notice : block.notices) {
+                if (notice.line == 0)
+                    diagnostics.warn(notice.text);
+                else
+                    diagnostics.error("line " + std::to_string(notice.line), notice.text);
             }
-            writer.row(fields, io::evaluate(c, summary, temperature, pressure, options.breakdown));
-            warnAbout(diagnostics, c, summary.sum, temperature);
-        } catch (const std::runtime_error& e) {
-            fail(fields, e.what());
-        } catch (const process::ArgumentError& e) {
-            fail(fields, e.what());
-        }
-    }
+            if (block.failed)
+                status = kExitFailed;
+        });
     writer.finish();
     return status;
 }

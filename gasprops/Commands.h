@@ -4,6 +4,7 @@
 #include "io/Output.h"
 #include "io/Pairs.h"
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 #include <set>
@@ -64,11 +65,21 @@ int runState(std::string_view mix, std::string_view T, std::string_view p, const
 int runTable(std::string_view mix, std::string_view T, std::string_view p, const io::TOutputOptions& options,
              std::ostream& out, std::ostream& err);
 
+// How gasprops batch shares its rows out: blocks of at least `blockBytes` of the input, up to `jobs`
+// of them computed at once, on as many threads. The output is the same whatever the two.
+struct TBatchJobs {
+    unsigned jobs = 1;
+    std::size_t blockBytes = 64 * 1024;
+};
+
+// The default of --jobs: the machine's cores, at least 1.
+unsigned defaultJobs();
+
 // gasprops batch: a row per record of a CSV input whose header names species, T and p, or a pair
 // in place of T (see Pairs.h), each row's state then searched over `temperatureRange` ("LO:HI");
 // every record written back with its quantities, a failed one with its message.
 int runBatch(std::istream& in, const io::TOutputOptions& options, std::ostream& out, std::ostream& err,
-             std::string_view temperatureRange = io::kDefaultTemperatureRange);
+             std::string_view temperatureRange = io::kDefaultTemperatureRange, TBatchJobs jobs = {});
 
 // The options of gasprops burn as typed. The amount of oxidant is the list of (option, value)
 // pairs given, of --lambda, --excess-air, --oxidant-per-fuel and --T-products in that order;

@@ -10,12 +10,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -132,7 +135,11 @@ std::string footer() {
                   "In place of T, a header may name a pair: h, h_total or s with p, u with v, or h with s. "
                   "Each row's state is then found as solve finds it (--T-range sets the search range) and "
                   "written with T and p among the quantities, the pair's own left out; a row with no state "
-                  "carries its message in the error column."}) +
+                  "carries its message in the error column.",
+                  "The rows are computed in blocks on --jobs N threads at once (default: the machine's "
+                  "cores) and written in their input order: the output, the warnings and errors and the exit "
+                  "status are those of --jobs 1, byte for byte, and only a few blocks are held in memory "
+                  "at a time, however long the file."}) +
            topic(
                "Combustion",
                {"The command burn burns one kmol of the fuel (--fuel, a mixture) in the oxidant (--oxidant, "
@@ -299,7 +306,7 @@ public:
         return "Usage: gasprops state --mix MIX -T T [-p P] [OPTIONS]\n"
                "  or:  gasprops table --mix MIX -T RANGE [-p RANGE] [OPTIONS]\n"
                "  or:  gasprops solve --mix MIX PAIR [--T-range LO:HI] [OPTIONS]\n"
-               "  or:  gasprops batch FILE [OPTIONS]\n"
+               "  or:  gasprops batch FILE [--jobs N] [OPTIONS]\n"
                "  or:  gasprops compress --mix MIX -T T1 [-p P1] --to P2 --efficiency ETA [OPTIONS]\n"
                "  or:  gasprops expand --mix MIX -T T1 [-p P1] --to P2 --efficiency ETA [OPTIONS]\n"
                "  or:  gasprops burn --fuel MIX (--lambda L | --excess-air PCT | --oxidant-per-fuel R | "
@@ -341,6 +348,18 @@ struct TOutputArguments {
                 .breakdown = breakdown};
     }
 };
+
+// At most this many threads for a batch: a slip of the keyboard cannot start a million.
+constexpr unsigned kMaxJobs = 1024;
+
+// N of --jobs: digits alone, 1 to kMaxJobs.
+std::optional<unsigned> jobsCount(std::string_view text) {
+    unsigned count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > kMaxJobs)
+        return std::nullopt;
+    return count;
+}
 
 void addFormatOption(CLI::App& command, TOutputArguments& arguments, std::string defaultFormat) {
     arguments.format = defaultFormat;
@@ -516,6 +535,19 @@ int run(int argc, char** argv) {
         ->add_option("--T-range", batchTemperatureRange,
                      "Temperatures searched for a pair's state [K]; default 200:3000")
         ->option_text("LO:HI");
+    TBatchJobs batchJobs{.jobs = std::min(defaultJobs(), kMaxJobs)};
+    batch
+        ->add_option_function<std::string>(
+            "--jobs", [&batchJobs](const std::string& text) { batchJobs.jobs = *jobsCount(text); },
+            "Threads computing the rows, 1 to " + std::to_string(kMaxJobs) + "; default the machine's cores")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return jobsCount(text)
+                           ? std::string()
+                           : "'" + text + "' is not a whole number from 1 to " + std::to_string(kMaxJobs);
+            },
+            "N"))
+        ->option_text("N");
 
     CLI::App* compress =
         app.add_subcommand("compress", "One kmol of gas through a compressor: outlet, work and "
@@ -612,13 +644,14 @@ int run(int argc, char** argv) {
     if (plant->parsed())
         return runPlant(plantFile, plantOutput.options().format, std::cin, std::cout, std::cerr);
     if (file == "-")
-        return runBatch(std::cin, batchOutput.options(), std::cout, std::cerr, batchTemperatureRange);
+        return runBatch(std::cin, batchOutput.options(), std::cout, std::cerr, batchTemperatureRange,
+                        batchJobs);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Diagnostics(std::cerr).error("cannot open '" + file + "'", std::strerror(errno));
         return kExitFailed;
     }
-    return runBatch(in, batchOutput.options(), std::cout, std::cerr, batchTemperatureRange);
+    return runBatch(in, batchOutput.options(), std::cout, std::cerr, batchTemperatureRange, batchJobs);
 }
 
 } // namespace

@@ -184,6 +184,28 @@ bool CsvReader::next(std::vector<std::string>& fields) {
     return true;
 }
 
+bool CsvBlocks::next(TBlock& block) {
+    block.linesBefore = linesBefore_;
+    std::string& text = block.text;
+    text.resize(std::max<std::size_t>(blockBytes_, 1));
+    in_.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in_.gcount()));
+    if (text.empty())
+        return false;
+    // On to the end of a record: the end of a line, with the quotes even in number.
+    bool inQuotes = std::ranges::count(text, '"') % 2 != 0;
+    bool atLineEnd = text.back() == '\n';
+    while ((inQuotes || !atLineEnd) && std::getline(in_, line_)) {
+        text += line_;
+        atLineEnd = !in_.eof(); // the line break was read
+        if (atLineEnd)
+            text += '\n';
+        inQuotes ^= std::ranges::count(line_, '"') % 2 != 0;
+    }
+    linesBefore_ += static_cast<std::size_t>(std::ranges::count(text, '\n'));
+    return true;
+}
+
 TBatchLayout parseBatchHeader(const std::vector<std::string>& header) {
     TBatchLayout layout;
     bool haveT = false;

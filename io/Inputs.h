@@ -61,17 +61,45 @@ inline constexpr std::size_t kMaxRangeValues = 1000000;
 // accepted; blank lines are skipped.
 class CsvReader {
 public:
-    explicit CsvReader(std::istream& in) : in_(in) {}
+    // `linesBefore`: the lines of the file before `in` begins, when `in` is a block of it (CsvBlocks).
+    explicit CsvReader(std::istream& in, std::size_t linesBefore = 0) : in_(in), lineCount_(linesBefore) {}
     // The next record's fields into `fields`; false at the end of the input.
     bool next(std::vector<std::string>& fields);
     // Line number (from 1) on which the last record began.
     std::size_t line() const { return recordLine_; }
+    // Lines read so far, the last record's included.
+    std::size_t linesRead() const { return lineCount_; }
 
 private:
     std::istream& in_;
     std::string text_;
-    std::size_t lineCount_ = 0;
+    std::size_t lineCount_;
     std::size_t recordLine_ = 0;
+};
+
+// The rest of a CSV input in blocks of whole records, for the blocks to be read apart, each by a
+// CsvReader of its own: a block is the input's text from where the last one ended to the first end
+// of a record after `blockBytes` bytes (or to the end of the input). A record ends at a line break
+// outside quotes, where the quotes since the block began are even in number, as CsvReader reads
+// them.
+class CsvBlocks {
+public:
+    // `linesBefore`: the lines already read from `in` (the header's, CsvReader::linesRead).
+    CsvBlocks(std::istream& in, std::size_t blockBytes, std::size_t linesBefore)
+        : in_(in), blockBytes_(blockBytes), linesBefore_(linesBefore) {}
+
+    struct TBlock {
+        std::string text;
+        std::size_t linesBefore = 0; // the lines of the input before the block
+    };
+    // The next block; false at the end of the input.
+    bool next(TBlock& block);
+
+private:
+    std::istream& in_;
+    std::size_t blockBytes_;
+    std::size_t linesBefore_;
+    std::string line_;
 };
 
 // The columns of a batch file named in its header row.

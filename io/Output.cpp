@@ -154,6 +154,19 @@ RowWriter::RowWriter(std::ostream& out, const TOutputOptions& options, std::vect
     out_ << text_;
 }
 
+RowWriter::RowWriter(std::ostream& out, const RowWriter& layout)
+    : out_(out), options_(layout.options_), inputNames_(layout.inputNames_), columns_(layout.columns_),
+      widths_(layout.widths_) {}
+
+void RowWriter::appendBlock(std::string_view text, std::size_t rows) {
+    // A block's writer writes its first json row as the first of all: the comma after the rows before
+    // it is written here.
+    if (options_.format == Format::Json && rows_ > 0 && rows > 0)
+        out_ << ',';
+    out_ << text;
+    rows_ += rows;
+}
+
 void RowWriter::begin(const std::vector<std::string>& inputs) {
     text_.clear();
     const auto input = [&inputs](std::size_t i) {

@@ -89,7 +89,15 @@ public:
     // The line a batch row began on, written in json rows.
     void setLine(std::size_t line) { line_ = line; }
 
+    // Rows written apart, a block at a time (on threads of their own), then joined in order: a writer
+    // of this one's rows to `out`, with no header, and the joining of its text (of `rows` rows) after
+    // the rows written here so far. The joined output is the one this writer would have written.
+    RowWriter blockWriter(std::ostream& out) const { return RowWriter(out, *this); }
+    void appendBlock(std::string_view text, std::size_t rows);
+    std::size_t rows() const { return rows_; }
+
 private:
+    RowWriter(std::ostream& out, const RowWriter& layout);
     void failed(const std::vector<std::string>& inputs, const TStateValues* known, std::string_view error);
     void begin(const std::vector<std::string>& inputs);
     void end();

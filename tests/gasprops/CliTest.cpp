@@ -357,6 +357,11 @@ TEST(Batch, GoodAndBadRowsFromAFile) {
     std::remove(path.c_str());
 }
 
+// The rows computed on several threads: the output of one job.
+TEST(Batch, GoodAndBadRowsOnThreeJobs) {
+    expectBatchResult(runGasprops({"batch", "-", "--jobs", "3"}, kBatchInput));
+}
+
 TEST(Batch, JsonRowsCarryTheirLineAndInput) {
     const TRun result = runGasprops({"batch", "-", "--format", "json", "--digits", "window"},
                                     "O2, N2atm ,T,p\n0.2099,0.7901,298.15,101.325\n1,0,-5,101.325\n");
@@ -536,6 +541,22 @@ const ErrorCase kErrorCases[] = {
      "gasprops: --format: xml not in {table,csv,json}\n" + kRunHelp,
      2},
     {"no_command", {}, "gasprops: A subcommand is required\n" + kRunHelp, 2},
+    {"jobs_zero",
+     {"batch", "-", "--jobs", "0"},
+     "gasprops: --jobs: '0' is not a whole number from 1 to 1024\n" + kRunHelp,
+     2},
+    {"jobs_not_a_number",
+     {"batch", "-", "--jobs", "x"},
+     "gasprops: --jobs: 'x' is not a whole number from 1 to 1024\n" + kRunHelp,
+     2},
+    {"jobs_negative",
+     {"batch", "-", "--jobs", "-2"},
+     "gasprops: --jobs: '-2' is not a whole number from 1 to 1024\n" + kRunHelp,
+     2},
+    {"jobs_fraction",
+     {"batch", "-", "--jobs", "2.5"},
+     "gasprops: --jobs: '2.5' is not a whole number from 1 to 1024\n" + kRunHelp,
+     2},
     {"batch_file_missing",
      {"batch", "/nonexistent/states.csv"},
      "gasprops: cannot open '/nonexistent/states.csv': No such file or directory\n",
@@ -572,7 +593,7 @@ TEST(Help, DocumentsCommandsRulesAndStatus) {
     for (const char* text :
          {"Usage: gasprops state --mix MIX -T T [-p P] [OPTIONS]",
           "gasprops table --mix MIX -T RANGE [-p RANGE]", "gasprops batch FILE",
-          "Command state:", "Command table:", "Command batch:", "--breakdown",
+          "Command state:", "Command table:", "Command batch:", "--breakdown", "--jobs N",
           "with a point as the decimal separator", "default 101.325", "Exit status:\n  0 when every state",
           "--digits window", "250 K to 1773.15 K", "9-coefficient reference"})
         EXPECT_NE(result.out.find(text), std::string::npos) << text;

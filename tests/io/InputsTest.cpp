@@ -131,6 +131,48 @@ TEST(CsvReader, FieldsQuotesAndLineBreaks) {
     EXPECT_EQ(lines, (std::vector<std::size_t>{1, 3, 4, 6, 7}));
 }
 
+// The records of a header and the blocks after it, each block read by a CsvReader of its own, are
+// those one CsvReader reads from the whole, on the same lines, whatever the size of the blocks: quoted
+// line breaks, doubled quotes at a line's end, a quote in mid-field, blank lines and an unclosed quote
+// at the end of the input included.
+TEST(CsvBlocks, SameRecordsAsOneReaderAtEverySize) {
+    const std::string text = "\xEF\xBB\xBF\"O2\nx\",T\r\n"
+                             "\r\n"
+                             " 1 ,\"a,b\"\r\n"
+                             "\"say \"\"hi\"\"\",\"two\r\nlines\"\n"
+                             "\n"
+                             "\"ends \"\"\n\",mid\"dle\n"
+                             "still\",quoted\n"
+                             ",\n"
+                             "\"open\n"
+                             "to the end";
+    std::vector<std::size_t> wholeLines;
+    const auto whole = records(text, &wholeLines);
+    ASSERT_EQ(whole.size(), 6u);
+    EXPECT_EQ(whole[3], (std::vector<std::string>{"ends \"\n", "middle\nstill", "quoted"}));
+    for (std::size_t blockBytes = 1; blockBytes <= text.size() + 1; ++blockBytes) {
+        std::istringstream in(text);
+        CsvReader headerReader(in);
+        std::vector<std::vector<std::string>> read(1);
+        ASSERT_TRUE(headerReader.next(read[0]));
+        std::vector<std::size_t> lines = {headerReader.line()};
+        io::CsvBlocks blocks(in, blockBytes, headerReader.linesRead());
+        std::string joined;
+        for (io::CsvBlocks::TBlock block; blocks.next(block);) {
+            joined += block.text;
+            std::istringstream blockIn(block.text);
+            CsvReader reader(blockIn, block.linesBefore);
+            for (std::vector<std::string> fields; reader.next(fields);) {
+                read.push_back(fields);
+                lines.push_back(reader.line());
+            }
+        }
+        EXPECT_EQ(read, whole) << blockBytes << " bytes";
+        EXPECT_EQ(lines, wholeLines) << blockBytes << " bytes";
+        EXPECT_EQ(joined, text.substr(text.find("\r\n") + 2)) << blockBytes << " bytes";
+    }
+}
+
 TEST(BatchHeader, ColumnsByName) {
     const auto layout = parseBatchHeader({"T", " CO2", "p", "N2atm "});
     EXPECT_EQ(layout.tColumn, 0u);
