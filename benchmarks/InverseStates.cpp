@@ -26,6 +26,17 @@ void mixEnthalpy(benchmark::State& state) {
     }
 }
 
+// The evaluation the search starts with, at the first guess: h and its slope cp in one pass.
+void mixEnthalpyAndCp(benchmark::State& state) {
+    const TComposition c = flueGas();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(c);
+        TEnthalpyCp r = MixEnthalpyAndCp(c, kTemperatures[n++ % kTemperatures.size()]);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
 void temperatureFromEnthalpyAt(benchmark::State& state, double shift) {
     const TComposition c = flueGas();
     std::array<double, kTemperatures.size()> targets{};
@@ -72,6 +83,7 @@ void stateFromInternalEnergy(benchmark::State& state) {
 }
 
 BENCHMARK(mixEnthalpy);
+BENCHMARK(mixEnthalpyAndCp);
 BENCHMARK(temperatureFromEnthalpy);
 BENCHMARK(temperatureFromEnthalpyBetweenNodes);
 BENCHMARK(temperatureFromEntropy);

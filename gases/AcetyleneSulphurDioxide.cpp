@@ -111,12 +111,17 @@ double sSulphurDioxide(double T, double lnTOverT0, double inverseTSquared) {
 
 double S_SO2(double T) { return sSulphurDioxide(T, std::log(T / T0), std::pow(T, -2.0)); }
 
-void acetyleneSulphurDioxideValues(const TSharedTerms& x, TGasSet wanted, TSpeciesValues* values) {
+void acetyleneSulphurDioxideValues(const TSharedTerms& x, TGasSet wanted, TQuantities quantities,
+                                   TSpeciesValues* values) {
     const double T = x.T;
     if (wants(wanted, gas::C2H2)) {
-        const TPowers Tk = powers(T);
-        values[gas::C2H2] = {Cp_C2H2(T), hAcetylene(T, Tk), sAcetylene(T, x.lnTOverT0, Tk)};
+        const TPowers Tk = quantities & (quantity::h | quantity::s) ? powers(T) : TPowers{};
+        setValues(
+            values[gas::C2H2], quantities, [&] { return Cp_C2H2(T); }, [&] { return hAcetylene(T, Tk); },
+            [&] { return sAcetylene(T, x.lnTOverT0, Tk); });
     }
     if (wants(wanted, gas::SO2))
-        values[gas::SO2] = {Cp_SO2(T), H_SO2(T), sSulphurDioxide(T, x.lnTOverT0, x.inverseTSquared)};
+        setValues(
+            values[gas::SO2], quantities, [&] { return Cp_SO2(T); }, [&] { return H_SO2(T); },
+            [&] { return sSulphurDioxide(T, x.lnTOverT0, x.inverseTSquared); });
 }

@@ -194,14 +194,22 @@ double sButane(double T, double lnT) {
 
 double S_C4H10(double T) { return sButane(T, std::log(T)); }
 
-void cubicValues(const TSharedTerms& x, TGasSet wanted, TSpeciesValues* values) {
+void cubicValues(const TSharedTerms& x, TGasSet wanted, TQuantities quantities, TSpeciesValues* values) {
     const double T = x.T;
     if (wants(wanted, gas::C2H6))
-        values[gas::C2H6] = {Cp_C2H6(T), H_C2H6(T), sEthane(T, x.lnT)};
+        setValues(
+            values[gas::C2H6], quantities, [&] { return Cp_C2H6(T); }, [&] { return H_C2H6(T); },
+            [&] { return sEthane(T, x.lnT); });
     if (wants(wanted, gas::H2S))
-        values[gas::H2S] = {Cp_H2S(T), H_H2S(T), sHydrogenSulphide(T, x.lnT)};
+        setValues(
+            values[gas::H2S], quantities, [&] { return Cp_H2S(T); }, [&] { return H_H2S(T); },
+            [&] { return sHydrogenSulphide(T, x.lnT); });
     if (wants(wanted, gas::C3H8))
-        values[gas::C3H8] = {Cp_C3H8(T), H_C3H8(T), sPropane(T, x.lnT)};
+        setValues(
+            values[gas::C3H8], quantities, [&] { return Cp_C3H8(T); }, [&] { return H_C3H8(T); },
+            [&] { return sPropane(T, x.lnT); });
     if (wants(wanted, gas::C4H10))
-        values[gas::C4H10] = {Cp_C4H10(T), H_C4H10(T), sButane(T, x.lnT)};
+        setValues(
+            values[gas::C4H10], quantities, [&] { return Cp_C4H10(T); }, [&] { return H_C4H10(T); },
+            [&] { return sButane(T, x.lnT); });
 }

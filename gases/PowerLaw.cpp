@@ -226,24 +226,31 @@ double Cp_NO2(double T) {
 double H_NO2(double T) { return hNitrogenDioxide(T, std::pow(T, 0.5)); }
 double S_NO2(double T) { return sNitrogenDioxide(T, std::log(T / T0), std::pow(T, -0.5), std::pow(T, -2.0)); }
 
-void powerLawValues(const TSharedTerms& x, TGasSet wanted, TSpeciesValues* values) {
+void powerLawValues(const TSharedTerms& x, TGasSet wanted, TQuantities quantities, TSpeciesValues* values) {
     const double T = x.T;
     if (wanted & ((1u << gas::CH4) | (1u << gas::C2H4))) {
-        const double theta0_75 = powFromLog(x.lnTheta, 0.75);
-        const double T0_5 = powFromLog(x.lnT, 0.5), T0_75 = powFromLog(x.lnT, 0.75);
-        const double T1_75 = powFromLog(x.lnT, 1.75);
+        // Each power formed when a quantity asked for takes it (T^0.5: methane's h, ethylene's s).
+        const double theta0_75 = quantities & quantity::cp ? powFromLog(x.lnTheta, 0.75) : 0.0;
+        const double T0_5 = quantities & (quantity::h | quantity::s) ? powFromLog(x.lnT, 0.5) : 0.0;
+        const double T0_75 = quantities & quantity::s ? powFromLog(x.lnT, 0.75) : 0.0;
+        const double T1_75 = quantities & quantity::h ? powFromLog(x.lnT, 1.75) : 0.0;
         if (wants(wanted, gas::CH4))
-            values[gas::CH4] = {cpMethane(x.lnTheta, theta0_75), hMethane(T, x.lnT, T0_5, T1_75),
-                                sMethane(x.lnT, T0_75)};
+            setValues(
+                values[gas::CH4], quantities, [&] { return cpMethane(x.lnTheta, theta0_75); },
+                [&] { return hMethane(T, x.lnT, T0_5, T1_75); }, [&] { return sMethane(x.lnT, T0_75); });
         if (wants(wanted, gas::C2H4))
-            values[gas::C2H4] = {cpEthylene(x.lnTheta, theta0_75), hEthylene(T, x.lnT, T1_75),
-                                 sEthylene(x.lnT, T0_5, T0_75)};
+            setValues(
+                values[gas::C2H4], quantities, [&] { return cpEthylene(x.lnTheta, theta0_75); },
+                [&] { return hEthylene(T, x.lnT, T1_75); }, [&] { return sEthylene(x.lnT, T0_5, T0_75); });
     }
     if (wants(wanted, gas::NO))
-        values[gas::NO] = {cpNitricOxide(x.theta, x.inverseRootTheta),
-                           hNitricOxide(T, x.rootT, x.inverseRootT),
-                           sNitricOxide(T, x.lnTOverT0, x.rootT, x.inverseRootT)};
+        setValues(
+            values[gas::NO], quantities, [&] { return cpNitricOxide(x.theta, x.inverseRootTheta); },
+            [&] { return hNitricOxide(T, x.rootT, x.inverseRootT); },
+            [&] { return sNitricOxide(T, x.lnTOverT0, x.rootT, x.inverseRootT); });
     if (wants(wanted, gas::NO2))
-        values[gas::NO2] = {cpNitrogenDioxide(x.theta, x.inverseRootTheta), hNitrogenDioxide(T, x.rootT),
-                            sNitrogenDioxide(T, x.lnTOverT0, x.inverseRootT, x.inverseTSquared)};
+        setValues(
+            values[gas::NO2], quantities, [&] { return cpNitrogenDioxide(x.theta, x.inverseRootTheta); },
+            [&] { return hNitrogenDioxide(T, x.rootT); },
+            [&] { return sNitrogenDioxide(T, x.lnTOverT0, x.inverseRootT, x.inverseTSquared); });
 }

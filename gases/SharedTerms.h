@@ -18,13 +18,27 @@ struct TSharedTerms {
     double inverseTSquared;  // std::pow(T, -2.0): NO2 and SO2 (s)
 };
 
-// Each family's wanted species into values[g], from the shared terms (formed for the wanted species
-// that use them), at a temperature where no species function raises a flag. The tabulated species
-// are evaluated side by side, all seven when one is wanted.
-void tabulatedValues(double T, TGasSet wanted, TSpeciesValues* values);             // Tabulated.cpp
-void powerLawValues(const TSharedTerms& x, TGasSet wanted, TSpeciesValues* values); // PowerLaw.cpp
-void cubicValues(const TSharedTerms& x, TGasSet wanted, TSpeciesValues* values);    // Cubic.cpp
-void acetyleneSulphurDioxideValues(const TSharedTerms& x, TGasSet wanted,
+// Each family's wanted species into values[g], the quantities asked for only, from the shared terms
+// (formed for the wanted species and quantities that use them), at a temperature where no species
+// function raises a flag. The tabulated species are evaluated side by side, two to a register.
+void tabulatedValues(double T, TGasSet wanted, TQuantities quantities,
+                     TSpeciesValues* values); // Tabulated.cpp
+void powerLawValues(const TSharedTerms& x, TGasSet wanted, TQuantities quantities,
+                    TSpeciesValues* values); // PowerLaw.cpp
+void cubicValues(const TSharedTerms& x, TGasSet wanted, TQuantities quantities,
+                 TSpeciesValues* values); // Cubic.cpp
+void acetyleneSulphurDioxideValues(const TSharedTerms& x, TGasSet wanted, TQuantities quantities,
                                    TSpeciesValues* values); // AcetyleneSulphurDioxide.cpp
 
 inline constexpr bool wants(TGasSet wanted, gas::Index g) { return (wanted & (1u << g)) != 0; }
+
+// The quantities asked for of one species, each formed only when asked for.
+template <class Cp, class H, class S>
+void setValues(TSpeciesValues& v, TQuantities quantities, Cp cp, H h, S s) {
+    if (quantities & quantity::cp)
+        v.cp = cp();
+    if (quantities & quantity::h)
+        v.h = h();
+    if (quantities & quantity::s)
+        v.s = s();
+}

@@ -1,9 +1,9 @@
 // SpeciesValues: the terms that several species' correlations form from T, each formed once for the
-// wanted species that use it, then each family's wanted species from them. Only where no species
-// function raises a floating-point flag: elsewhere each wanted species' three functions are called
-// as they are, so that the flags are theirs whatever the compiler keeps of a loop's last step (a
-// tabulated loop forms one power of t past its last term, which can overflow alone above 1.8e37 K;
-// one compiler keeps that multiplication, another drops it).
+// wanted species and quantities that use it, then each family's wanted species from them. Only where
+// no species function raises a floating-point flag: elsewhere the functions of the quantities asked
+// for are called as they are, so that the flags are theirs whatever the compiler keeps of a loop's
+// last step (a tabulated loop forms one power of t past its last term, which can overflow alone
+// above 1.8e37 K; one compiler keeps that multiplication, another drops it).
 
 #include "gases/SharedTerms.h"
 #include "gases/TgasesE.h"
@@ -28,12 +28,29 @@ constexpr TGasSet kCubic = gasSet({C2H6, H2S, C3H8, C4H10});
 constexpr TGasSet kAcetyleneSulphurDioxide = gasSet({C2H2, SO2});
 static_assert((kTabulated | kPowerLaw | kCubic | kAcetyleneSulphurDioxide) == kAllGases, "every family");
 
-// The users of each shared term, as TSharedTerms lists them.
-constexpr TGasSet kUseLnT = gasSet({CH4, C2H4, C2H6, H2S, C3H8, C4H10});
-constexpr TGasSet kUseLnTheta = gasSet({CH4, C2H4});
-constexpr TGasSet kUseLnTOverT0 = gasSet({NO, NO2, C2H2, SO2});
-constexpr TGasSet kUseRoots = gasSet({NO, NO2});
-constexpr TGasSet kUseInverseTSquared = gasSet({NO2, SO2});
+// The users of each shared term, as TSharedTerms lists them, by the quantity that takes it.
+struct TUsers {
+    TGasSet cp, h, s;
+};
+constexpr TUsers kUseLnT = {0, gasSet({CH4, C2H4}), gasSet({CH4, C2H4, C2H6, H2S, C3H8, C4H10})};
+constexpr TUsers kUseLnTheta = {gasSet({CH4, C2H4}), 0, 0};
+constexpr TUsers kUseLnTOverT0 = {0, 0, gasSet({NO, NO2, C2H2, SO2})};
+constexpr TUsers kUseRootT = {0, gasSet({NO, NO2}), gasSet({NO})};
+constexpr TUsers kUseInverseRootT = {0, gasSet({NO}), gasSet({NO, NO2})};
+constexpr TUsers kUseInverseRootTheta = {gasSet({NO, NO2}), 0, 0};
+constexpr TUsers kUseInverseTSquared = {0, 0, gasSet({NO2, SO2})};
+
+// Whether a wanted species takes the term for a quantity asked for.
+bool used(const TUsers& users, TGasSet wanted, TQuantities quantities) {
+    TGasSet takers = 0;
+    if (quantities & quantity::cp)
+        takers |= users.cp;
+    if (quantities & quantity::h)
+        takers |= users.h;
+    if (quantities & quantity::s)
+        takers |= users.s;
+    return (wanted & takers) != 0;
+}
 
 // Temperatures [K] at which every species function is finite and raises no flag: T, T·T and
 // t = T/1000 stay above 1e-7 and every intermediate below 1e60 (the reasoning of kSkipLow and
@@ -59,38 +76,43 @@ static_assert(std::size(kFunctions) == kCount, "a row per species");
 
 } // namespace
 
-void SpeciesValues(double T, TGasSet wanted, TSpeciesValues* values) {
+void SpeciesValues(double T, TGasSet wanted, TSpeciesValues* values, TQuantities quantities) {
     if (!(std::isgreaterequal(T, kQuietLow) && std::islessequal(T, kQuietHigh))) [[unlikely]] {
         for (unsigned g = 0; g < kCount; ++g)
-            if (wanted & (1u << g))
-                values[g] = {kFunctions[g].cp(T), kFunctions[g].h(T), kFunctions[g].s(T)};
+            if (wanted & (1u << g)) {
+                const TFunctions& f = kFunctions[g];
+                setValues(
+                    values[g], quantities, [&] { return f.cp(T); }, [&] { return f.h(T); },
+                    [&] { return f.s(T); });
+            }
         return;
     }
 
     if (wanted & kTabulated)
-        tabulatedValues(T, wanted, values);
+        tabulatedValues(T, wanted, quantities, values);
 
     TSharedTerms x{};
     x.T = T;
     x.theta = T / 100.0;
-    if (wanted & kUseLnT)
+    if (used(kUseLnT, wanted, quantities))
         x.lnT = std::log(T);
-    if (wanted & kUseLnTheta)
+    if (used(kUseLnTheta, wanted, quantities))
         x.lnTheta = std::log(T / 100.0);
-    if (wanted & kUseLnTOverT0)
+    if (used(kUseLnTOverT0, wanted, quantities))
         x.lnTOverT0 = std::log(T / T0);
-    if (wanted & kUseRoots) {
+    if (used(kUseRootT, wanted, quantities))
         x.rootT = std::pow(T, 0.5);
+    if (used(kUseInverseRootT, wanted, quantities))
         x.inverseRootT = std::pow(T, -0.5);
+    if (used(kUseInverseRootTheta, wanted, quantities))
         x.inverseRootTheta = std::pow(x.theta, -0.5);
-    }
-    if (wanted & kUseInverseTSquared)
+    if (used(kUseInverseTSquared, wanted, quantities))
         x.inverseTSquared = std::pow(T, -2.0);
 
     if (wanted & kPowerLaw)
-        powerLawValues(x, wanted, values);
+        powerLawValues(x, wanted, quantities, values);
     if (wanted & kCubic)
-        cubicValues(x, wanted, values);
+        cubicValues(x, wanted, quantities, values);
     if (wanted & kAcetyleneSulphurDioxide)
-        acetyleneSulphurDioxideValues(x, wanted, values);
+        acetyleneSulphurDioxideValues(x, wanted, quantities, values);
 }

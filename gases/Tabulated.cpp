@@ -149,48 +149,65 @@ TPair pairAt(const std::array<double, kLanes>& row, int first) {
 
 } // namespace
 
-// cpTab, hTab and sTab for every column at once, two lanes in each SSE2 register, at a temperature
-// where none raises a flag (SpeciesValues). The powers of t are the ones their loops form, one
+// cpTab, hTab and sTab for the wanted columns, two lanes in each SSE2 register, at a temperature
+// where none raises a flag (SpeciesValues); a register none of whose lanes is wanted is left out,
+// and so is each sum not asked for. The powers of t are the ones their loops form, one
 // multiplication after another (t^0·t = t exactly): t^k for cp (k = 0..7) and h (k = 1..8), and
 // (1/t)·t^k for s. Every lane does its column's arithmetic in the written order with the same
 // operations, so it gives the bits of the scalar functions.
-void tabulatedValues(double T, TGasSet wanted, TSpeciesValues* values) {
+void tabulatedValues(double T, TGasSet wanted, TQuantities quantities, TSpeciesValues* values) {
+    static_assert(gas::N2 == 0 && gas::N2atm == 1 && gas::O2 == 2 && gas::CO2 == 3 && gas::H2O == 4 &&
+                      gas::CO == 5 && gas::H2 == 6,
+                  "the columns are the gas indices");
+    const bool wantCp = quantities & quantity::cp;
+    const bool wantH = quantities & quantity::h;
+    const bool wantS = quantities & quantity::s;
     const double t = T / 1000.0;
-    const double lnT = std::log(t);
+    const double lnT = wantH || wantS ? std::log(t) : 0.0;
     double up[9];   // t^0 .. t^8
     double down[9]; // (1/t)·t^k, k = 0..8
     up[0] = 1.0;
-    down[0] = 1.0 / t;
-    for (int k = 1; k < 9; ++k) {
+    for (int k = 1; k < 9; ++k)
         up[k] = up[k - 1] * t;
-        down[k] = down[k - 1] * t;
+    if (wantS) {
+        down[0] = 1.0 / t;
+        for (int k = 1; k < 9; ++k)
+            down[k] = down[k - 1] * t;
     }
 
     for (int pair = 0; pair < kLanes / 2; ++pair) {
         const int first = 2 * pair;
-        TPair cp = pairAt(kCpLanes[0], first) / t;
-#pragma GCC unroll 8
-        for (int k = 1; k <= 8; ++k)
-            cp = cp + pairAt(kCpLanes[k], first) * up[k - 1];
+        const TGasSet inPair = wanted & (3u << first) & ((1u << kSpeciesCount) - 1);
+        if (inPair == 0)
+            continue;
 
-        TPair h = pairAt(kHLanes[kHStart], first);
+        TPair cp{}, h{}, s{};
+        if (wantCp) {
+            cp = pairAt(kCpLanes[0], first) / t;
 #pragma GCC unroll 8
-        for (int k = 0; k < 8; ++k)
-            h = h + pairAt(kHLanes[k], first) * up[k + 1];
-        h = (pairAt(kHLanes[kHLog], first) * lnT + h) - pairAt(kHLanes[kHReference], first);
-
-        TPair s = pairAt(kSLanes[kSStart], first);
+            for (int k = 1; k <= 8; ++k)
+                cp = cp + pairAt(kCpLanes[k], first) * up[k - 1];
+        }
+        if (wantH) {
+            h = pairAt(kHLanes[kHStart], first);
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k)
+                h = h + pairAt(kHLanes[k], first) * up[k + 1];
+            h = (pairAt(kHLanes[kHLog], first) * lnT + h) - pairAt(kHLanes[kHReference], first);
+        }
+        if (wantS) {
+            s = pairAt(kSLanes[kSStart], first);
 #pragma GCC unroll 9
-        for (int k = 0; k < 9; ++k)
-            s = s + pairAt(kSLanes[k], first) * down[k];
-        s = (pairAt(kSLanes[kSLog], first) * lnT + s) - pairAt(kSLanes[kSReference], first);
+            for (int k = 0; k < 9; ++k)
+                s = s + pairAt(kSLanes[k], first) * down[k];
+            s = (pairAt(kSLanes[kSLog], first) * lnT + s) - pairAt(kSLanes[kSReference], first);
+        }
 
-        static_assert(gas::N2 == 0 && gas::N2atm == 1 && gas::O2 == 2 && gas::CO2 == 3 && gas::H2O == 4 &&
-                          gas::CO == 5 && gas::H2 == 6,
-                      "the columns are the gas indices");
         for (int lane = 0; lane < 2; ++lane)
-            if (first + lane < kSpeciesCount && (wanted & (1u << (first + lane))))
-                values[first + lane] = {cp[lane], h[lane], s[lane]};
+            if (inPair & (1u << (first + lane)))
+                setValues(
+                    values[first + lane], quantities, [&] { return cp[lane]; }, [&] { return h[lane]; },
+                    [&] { return s[lane]; });
     }
 }
 

@@ -48,12 +48,20 @@ enum Index : unsigned {
 using TGasSet = unsigned;
 inline constexpr TGasSet kAllGases = (1u << gas::kCount) - 1;
 
+// Which of cp, h and s SpeciesValues forms: any combination of the bits.
+namespace quantity {
+enum Bit : unsigned { cp = 1, h = 2, s = 4 };
+} // namespace quantity
+using TQuantities = unsigned;
+inline constexpr TQuantities kAllQuantities = quantity::cp | quantity::h | quantity::s;
+
 // cp, h and s at one temperature of every species in `wanted`, into values[g]: {Cp_X(T), H_X(T),
 // S_X(T)} bit for bit, with the floating-point flags those calls raise; the others' entries are left
 // alone. What several correlations form from T by the same operations (t and ln t, ln T, ln(T/T0),
 // the powers of T that two species raise) is formed once, and the seven tabulated species are
-// evaluated side by side.
-void SpeciesValues(double T, TGasSet wanted, TSpeciesValues* values);
+// evaluated side by side. With `quantities`, only those are formed, with the flags of only those
+// functions; the fields not asked for are left alone.
+void SpeciesValues(double T, TGasSet wanted, TSpeciesValues* values, TQuantities quantities = kAllQuantities);
 
 // Tabulated polynomials in t = T/1000 (Tabulated.cpp). Species numbers:
 // 1 N2, 2 N2atm, 3 O2, 4 CO2, 5 H2O, 6 CO, 7 H2. Another number gives a quiet NaN without raising

@@ -4,7 +4,8 @@
 // bit for bit and fault flag for fault flag, as the NoFaultChecks operations of
 // MixtureOperations.h, in less time.
 //
-// - Each species function is called at most once per temperature: a property set reuses the
+// - Each species function is evaluated at most once per temperature, all present species in one
+//   SpeciesValues call that forms what their correlations share once: a property set reuses the
 //   species' cp, h and s for h, s, the flow and the total exergy.
 // - A species whose fraction is ±0 is left out where that changes nothing. Its term
 //   x·value = ±0 is exact and raises no flag when the value is finite, and adding ±0 leaves every
@@ -65,21 +66,6 @@ double withAbsentTerms(double sum, const TComposition& c, const TPresent& presen
     return sum;
 }
 
-// Σ x_i·value_i with the bits of weightedSum<NoFaultChecks>: `values` holds the present species'
-// values (by composition index), `absentValue(i)` gives a left-out species' value, which must be
-// finite.
-template <class AbsentValue>
-double presentSum(const TComposition& c, const TPresent& present,
-                  const std::array<double, kSpeciesCount>& values, AbsentValue absentValue) {
-    double sum = -0.0; // the sum of no terms, as far as its sign goes
-    if (present.count > 0) {
-        sum = c[present.index[0]] * values[present.index[0]];
-        for (std::size_t k = 1; k < present.count; ++k)
-            sum = sum + c[present.index[k]] * values[present.index[k]];
-    }
-    return withAbsentTerms(sum, c, present, absentValue);
-}
-
 // A weighting by the catalogue's constants, which are finite: absent species are always skipped.
 template <class Constant>
 double constantSum(const TComposition& c, const TPresent& present, Constant constant) {
@@ -107,14 +93,19 @@ inline double chemicalExergy(const TComposition& c) {
     return weighted + mixingExergy<NoFaultChecks>(c);
 }
 
-// Which species functions a temperature-dependent evaluation needs.
-// kEntropyAtP0 adds the entropy at p0 to a whole property set's sums.
-enum Needs : unsigned { kCp = 1, kEnthalpy = 2, kEntropy = 4, kEntropyAtP0 = 8 };
+// Which species functions a temperature-dependent evaluation needs: the bits of SpeciesValues'
+// quantities. kEntropyAtP0 adds the entropy at p0 to the sums (with kEntropy).
+enum Needs : unsigned {
+    kCp = quantity::cp,
+    kEnthalpy = quantity::h,
+    kEntropy = quantity::s,
+    kEntropyAtP0 = 8
+};
 inline constexpr unsigned kPropertySet = kCp | kEnthalpy | kEntropy;
 
-// The weighted sums of one state, each species function called once for each present species
-// (for a whole property set, the three of all present species in one SpeciesValues call). `cp`,
-// `h` and `s` are set as `needs` asks; the entropy takes `pressureTerm`, from pressureTerm(p).
+// The weighted sums of one state, the species functions needed of all present species in one
+// SpeciesValues call. `cp`, `h` and `s` are set as `needs` asks; the entropy takes `pressureTerm`,
+// from pressureTerm(p).
 struct TWeighted {
     double cp;
     double h;
@@ -126,57 +117,42 @@ struct TWeighted {
 inline double pressureTerm(double p) { return kGasConstant * std::log(p / p0); }
 
 template <unsigned needs> TWeighted weighted(const TComposition& c, double T, double pressureTerm = 0) {
-    const bool skip = skipsAbsentSpecies(T) && (!(needs & kEntropy) || std::isfinite(pressureTerm));
+    static_assert(!(needs & kEntropyAtP0) || (needs & kEntropy), "the entropy at p0 beside the one at p");
+    constexpr bool wantCp = needs & kCp, wantH = needs & kEnthalpy, wantS = needs & kEntropy;
+    const bool skip = skipsAbsentSpecies(T) && (!wantS || std::isfinite(pressureTerm));
     const TPresent present = presentSpecies(c, skip);
-    if constexpr ((needs & kPropertySet) == kPropertySet) {
-        // All present species in one call, which forms what their correlations share once; then
-        // the three sums side by side. -0.0 + x is x to the bit, so every term is added.
-        TGasSet wanted = 0;
-        for (std::size_t k = 0; k < present.count; ++k)
-            wanted |= 1u << kCorrelations[present.index[k]].gas;
-        std::array<TSpeciesValues, gas::kCount> values;
-        SpeciesValues(T, wanted, values.data());
-        TWeighted r{-0.0, -0.0, -0.0, -0.0};
-        for (std::size_t k = 0; k < present.count; ++k) {
-            const std::size_t i = present.index[k];
-            const TSpeciesValues& v = values[kCorrelations[i].gas];
+    // All present species in one call, which forms what their correlations share once, and only
+    // the quantities needed; then the sums side by side. -0.0 + x is x to the bit, so every term
+    // is added.
+    TGasSet wanted = 0;
+    for (std::size_t k = 0; k < present.count; ++k)
+        wanted |= 1u << kCorrelations[present.index[k]].gas;
+    std::array<TSpeciesValues, gas::kCount> values;
+    SpeciesValues(T, wanted, values.data(), needs & kPropertySet);
+    TWeighted r{-0.0, -0.0, -0.0, -0.0};
+    for (std::size_t k = 0; k < present.count; ++k) {
+        const std::size_t i = present.index[k];
+        const TSpeciesValues& v = values[kCorrelations[i].gas];
+        if constexpr (wantCp)
             r.cp = r.cp + c[i] * v.cp;
+        if constexpr (wantH)
             r.h = r.h + c[i] * v.h;
+        if constexpr (wantS)
             r.s = r.s + c[i] * (v.s - pressureTerm);
-            if constexpr ((needs & kEntropyAtP0) != 0)
-                r.sAtP0 = r.sAtP0 + c[i] * v.s; // the pressure term at p0 is R·ln 1 = +0: S - 0 is S
-        }
+        if constexpr ((needs & kEntropyAtP0) != 0)
+            r.sAtP0 = r.sAtP0 + c[i] * v.s; // the pressure term at p0 is R·ln 1 = +0: S - 0 is S
+    }
+    if constexpr (wantCp)
         r.cp = withAbsentTerms(r.cp, c, present, [T](std::size_t i) { return kCorrelations[i].cp(T); });
+    if constexpr (wantH)
         r.h = withAbsentTerms(r.h, c, present, [T](std::size_t i) { return kCorrelations[i].h(T); });
+    if constexpr (wantS)
         r.s = withAbsentTerms(r.s, c, present, [T, pressureTerm](std::size_t i) {
             return kCorrelations[i].s(T) - pressureTerm;
         });
-        if constexpr ((needs & kEntropyAtP0) != 0)
-            r.sAtP0 =
-                withAbsentTerms(r.sAtP0, c, present, [T](std::size_t i) { return kCorrelations[i].s(T); });
-        return r;
-    } else {
-        std::array<double, kSpeciesCount> cp, h, d;
-        for (std::size_t k = 0; k < present.count; ++k) {
-            const std::size_t i = present.index[k];
-            if constexpr ((needs & kCp) != 0)
-                cp[i] = kCorrelations[i].cp(T);
-            if constexpr ((needs & kEnthalpy) != 0)
-                h[i] = kCorrelations[i].h(T);
-            if constexpr ((needs & kEntropy) != 0)
-                d[i] = kCorrelations[i].s(T) - pressureTerm;
-        }
-        TWeighted r{};
-        if constexpr ((needs & kCp) != 0)
-            r.cp = presentSum(c, present, cp, [T](std::size_t i) { return kCorrelations[i].cp(T); });
-        if constexpr ((needs & kEnthalpy) != 0)
-            r.h = presentSum(c, present, h, [T](std::size_t i) { return kCorrelations[i].h(T); });
-        if constexpr ((needs & kEntropy) != 0)
-            r.s = presentSum(c, present, d, [T, pressureTerm](std::size_t i) {
-                return kCorrelations[i].s(T) - pressureTerm;
-            });
-        return r;
-    }
+    if constexpr ((needs & kEntropyAtP0) != 0)
+        r.sAtP0 = withAbsentTerms(r.sAtP0, c, present, [T](std::size_t i) { return kCorrelations[i].s(T); });
+    return r;
 }
 
 inline double cp(const TComposition& c, double T) { return weighted<kCp>(c, T).cp; }

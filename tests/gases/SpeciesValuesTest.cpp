@@ -102,10 +102,11 @@ const TFunctions kGases[] = {
 static_assert(std::size(kGases) == gas::kCount);
 
 // SpeciesValues, which shares the terms several correlations form from T, against the 51 functions:
-// each species wanted alone and all together give the bits and the flags of their functions and
-// leave the others' entries alone. The temperatures reach the ends of the range where the work is
-// shared, and beyond, where only a power that a tabulated loop forms past its last term overflows
-// (t^9 from 1.8e37 K) or where every function raises a flag.
+// each species wanted alone and all together, for every combination of cp, h and s asked for, give
+// the bits and the flags of the functions asked for and leave the others' entries and the fields
+// not asked for alone. The temperatures reach the ends of the range where the work is shared, and
+// beyond, where only a power that a tabulated loop forms past its last term overflows (t^9 from
+// 1.8e37 K) or where every function raises a flag.
 TEST(SpeciesValues, AllSpeciesAtOneTemperatureEqualTheirFunctions) {
     const double temperatures[] = {298.15,
                                    250,
@@ -131,34 +132,45 @@ TEST(SpeciesValues, AllSpeciesAtOneTemperatureEqualTheirFunctions) {
                                    std::numeric_limits<double>::quiet_NaN()};
     const TSpeciesValues untouched{-1, -2, -3};
     for (double T : temperatures)
-        for (unsigned alone = 0; alone <= gas::kCount; ++alone) {
-            const TGasSet wanted = alone < gas::kCount ? 1u << alone : kAllGases;
-            TSpeciesValues one[gas::kCount];
-            std::fill(std::begin(one), std::end(one), untouched);
-            std::feclearexcept(FE_ALL_EXCEPT);
-            for (unsigned g = 0; g < gas::kCount; ++g)
-                if (wanted & (1u << g))
-                    one[g] = {kGases[g].cp(T), kGases[g].h(T), kGases[g].s(T)};
-            asm volatile("" : : "m"(one) : "memory");
-            const int apart = std::fetestexcept(kFaults);
+        for (TQuantities quantities = 1; quantities <= kAllQuantities; ++quantities)
+            for (unsigned alone = 0; alone <= gas::kCount; ++alone) {
+                const TGasSet wanted = alone < gas::kCount ? 1u << alone : kAllGases;
+                TSpeciesValues one[gas::kCount];
+                std::fill(std::begin(one), std::end(one), untouched);
+                std::feclearexcept(FE_ALL_EXCEPT);
+                for (unsigned g = 0; g < gas::kCount; ++g)
+                    if (wanted & (1u << g)) {
+                        if (quantities & quantity::cp)
+                            one[g].cp = kGases[g].cp(T);
+                        if (quantities & quantity::h)
+                            one[g].h = kGases[g].h(T);
+                        if (quantities & quantity::s)
+                            one[g].s = kGases[g].s(T);
+                    }
+                asm volatile("" : : "m"(one) : "memory");
+                const int apart = std::fetestexcept(kFaults);
 
-            TSpeciesValues together[gas::kCount];
-            std::fill(std::begin(together), std::end(together), untouched);
-            std::feclearexcept(FE_ALL_EXCEPT);
-            SpeciesValues(T, wanted, together);
-            asm volatile("" : : "m"(together) : "memory");
-            const int flags = std::fetestexcept(kFaults);
+                TSpeciesValues together[gas::kCount];
+                std::fill(std::begin(together), std::end(together), untouched);
+                std::feclearexcept(FE_ALL_EXCEPT);
+                if (quantities == kAllQuantities)
+                    SpeciesValues(T, wanted, together); // as the property set asks
+                else
+                    SpeciesValues(T, wanted, together, quantities);
+                asm volatile("" : : "m"(together) : "memory");
+                const int flags = std::fetestexcept(kFaults);
 
-            const std::string where =
-                " at " + std::to_string(T) + (alone < gas::kCount ? " alone" : " with all");
-            for (unsigned g = 0; g < gas::kCount; ++g) {
-                SCOPED_TRACE(kGases[g].name + where);
-                EXPECT_EQ(bits(together[g].cp), bits(one[g].cp));
-                EXPECT_EQ(bits(together[g].h), bits(one[g].h));
-                EXPECT_EQ(bits(together[g].s), bits(one[g].s));
+                const std::string where = " at " + std::to_string(T) +
+                                          (alone < gas::kCount ? " alone" : " with all") + ", quantities " +
+                                          std::to_string(quantities);
+                for (unsigned g = 0; g < gas::kCount; ++g) {
+                    SCOPED_TRACE(kGases[g].name + where);
+                    EXPECT_EQ(bits(together[g].cp), bits(one[g].cp));
+                    EXPECT_EQ(bits(together[g].h), bits(one[g].h));
+                    EXPECT_EQ(bits(together[g].s), bits(one[g].s));
+                }
+                EXPECT_EQ(flags, apart) << where;
             }
-            EXPECT_EQ(flags, apart) << where;
-        }
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 

@@ -93,19 +93,22 @@ inline std::string faultFlags() {
 
 // The fault flags an unchecked run leaves; its results count only when there are none, as a
 // raised flag sends the operation to the checked replay.
-template <class Call> void recordUnchecked(std::string& text, Call call) {
+template <class Call> void recordUnchecked(std::string& text, const char* name, Call call) {
     runtime::clearFloatFaults();
-    const TPropertySet r = call();
+    const auto r = call();
     asm volatile("" : : "m"(r) : "memory"); // computed before the flag test
     const std::string flags = faultFlags();
-    text += "unchecked properties:";
+    text += "unchecked ";
+    text += name;
+    text += ":";
     if (flags == " flags\n")
         append(text, r);
     text += "\n" + flags;
     runtime::clearFloatFaults();
 }
 
-// Every operation as the library computes it, and the fast unchecked property set's own flags.
+// Every operation as the library computes it, and the flags of the fast unchecked runs that take
+// the species' values (the property set and each combination of cp, h and s).
 inline std::string library(const TComposition& c, double T, double p) {
     std::string text;
     record(text, "properties", [&] { return MixProperties(c, T, p); });
@@ -125,7 +128,19 @@ inline std::string library(const TComposition& c, double T, double p) {
     record(text, "species exergy", [&] { return MixSpeciesExergy(c); });
     record(text, "mixing exergy", [&] { return MixMixingExergy(c); });
     record(text, "fraction sum", [&] { return FractionSum(c); });
-    recordUnchecked(text, [&] { return fast::properties(c, T, p); });
+    recordUnchecked(text, "properties", [&] { return fast::properties(c, T, p); });
+    recordUnchecked(text, "cp", [&] { return fast::cp(c, T); });
+    recordUnchecked(text, "h", [&] { return fast::enthalpy(c, T); });
+    recordUnchecked(text, "s", [&] { return fast::entropy(c, T, p); });
+    recordUnchecked(text, "flow exergy", [&] { return fast::flowExergy(c, T, p); });
+    recordUnchecked(text, "h and cp", [&] {
+        const fast::TWeighted w = fast::weighted<fast::kEnthalpy | fast::kCp>(c, T);
+        return TEnthalpyCp{w.h, w.cp};
+    });
+    recordUnchecked(text, "s and cp", [&] {
+        const fast::TWeighted w = fast::weighted<fast::kEntropy | fast::kCp>(c, T, fast::pressureTerm(p));
+        return TEntropyCp{w.s, w.cp};
+    });
     return text;
 }
 
@@ -172,7 +187,19 @@ inline std::string reference(const TComposition& c, double T, double p) {
     record(text, "mixing exergy",
            [&] { return referenceRun([&]<class C>(C) { return mixingExergy<C>(c); }); });
     record(text, "fraction sum", [&] { return referenceRun([&]<class C>(C) { return fractionSum<C>(c); }); });
-    recordUnchecked(text, [&] { return properties<NoFaultChecks>(c, T, p); });
+    recordUnchecked(text, "properties", [&] { return properties<NoFaultChecks>(c, T, p); });
+    recordUnchecked(text, "cp", [&] { return cp<NoFaultChecks>(c, T); });
+    recordUnchecked(text, "h", [&] { return enthalpy<NoFaultChecks>(c, T); });
+    recordUnchecked(text, "s", [&] { return entropy<NoFaultChecks>(c, T, p); });
+    recordUnchecked(text, "flow exergy", [&] { return flowExergy<NoFaultChecks>(c, T, p); });
+    recordUnchecked(text, "h and cp", [&] {
+        const double h = enthalpy<NoFaultChecks>(c, T);
+        return TEnthalpyCp{h, cp<NoFaultChecks>(c, T)};
+    });
+    recordUnchecked(text, "s and cp", [&] {
+        const double s = entropy<NoFaultChecks>(c, T, p);
+        return TEntropyCp{s, cp<NoFaultChecks>(c, T)};
+    });
     return text;
 }
 
