@@ -24,7 +24,7 @@ test_packages=(
     locales
     dpkg-dev file lintian appstream
     # The Python package's tests and the figures of its examples.
-    python3-pytest python3-matplotlib
+    python3-pytest python3-matplotlib python3-dask python3-distributed
 )
 
 case "${1:-}" in

@@ -100,6 +100,24 @@ window's order. Fractions are used as given, never normalised; a species not nam
             "sum", [](const TMix& mix) { return mix.summary.sum; }, "The sum of the fractions.")
         .def_property_readonly(
             "M", [](const TMix& mix) { return mix.summary.molarMass; }, "The molar mass [kg/kmol].")
+        // A Composition travels to the worker processes of a cluster as its fractions, in the
+        // composition order; the sum and molar mass are computed again from them, to the same bits.
+        .def(py::pickle(
+            [](const TMix& mix) {
+                py::tuple fractions(kSpeciesCount);
+                for (std::size_t i = 0; i < kSpeciesCount; ++i)
+                    fractions[i] = mix.c[i];
+                return fractions;
+            },
+            [](const py::tuple& fractions) {
+                if (fractions.size() != kSpeciesCount)
+                    throw ArgumentError("a pickled Composition holds " + std::to_string(kSpeciesCount) +
+                                        " fractions, not " + std::to_string(fractions.size()));
+                TComposition c{};
+                for (std::size_t i = 0; i < kSpeciesCount; ++i)
+                    c[i] = fractions[i].cast<double>();
+                return summarised(c);
+            }))
         .def("__repr__", [](const TMix& mix) {
             std::string text;
             for (std::size_t i = 0; i < kSpeciesCount; ++i)
