@@ -55,9 +55,11 @@ def state(
     messages ("" where the state was computed). Warnings come as PropertyWarning, each text once.
 
     Given a Dask array for T or p, the result is the same dict with a Dask array under each key,
-    nothing computed yet: each chunk is computed by this function on NumPy arrays, to the same
-    bits, as one task for all the keys (compute them together: dask.compute(result)). A failure raises when the result is computed, naming the
-    index in the whole array; errors="nan" works chunk by chunk.
+    nothing computed yet. Each chunk is computed by this function on NumPy arrays, to the same
+    bits, in one task for all the keys: compute them together (dask.compute(result)). A failure
+    raises when the result is computed, naming its index in the whole array; errors="nan" works
+    chunk by chunk. Warnings are issued where a chunk is computed (on a cluster, in the worker's
+    log).
 
     >>> gasprops.state("air", 1200)["h"]
     28376.360213952918

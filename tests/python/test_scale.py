@@ -73,9 +73,9 @@ def test_two_threads_on_two_halves_give_the_bits_of_one_call(name):
     a, b = values(40_000)
     whole = call(a, b, errors="nan")
     assert any(whole["error"]) and not all(whole["error"])  # failures take their own path
-    half = len(a) // 2
+    halves = [slice(None, len(a) // 2), slice(len(a) // 2, None)]
     with ThreadPoolExecutor(max_workers=2) as threads:
-        first, second = threads.map(lambda part: call(a[part], b[part], errors="nan"), [slice(None, half), slice(half, None)])
+        first, second = threads.map(lambda half: call(a[half], b[half], errors="nan"), halves)
     assert_same_result({key: np.concatenate([first[key], second[key]]) for key in whole}, whole)
 
 
@@ -148,7 +148,10 @@ def test_the_arguments_are_checked_when_called_not_when_computed():
 
 
 def test_the_numpy_path_never_imports_dask():
-    code = "import sys, gasprops; gasprops.state('air', [300.0, 900.0]); gasprops.water(T=300, p=[100, 200]); print('dask' in sys.modules)"
+    code = (
+        "import sys, gasprops; gasprops.state('air', [300.0, 900.0]); gasprops.water(T=300, p=[100, 200]); "
+        "print('dask' in sys.modules)"
+    )
     done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
     assert done.stdout.strip() == "False"
 
