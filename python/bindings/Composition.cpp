@@ -89,7 +89,8 @@ void bindComposition(py::module_& m) {
 
 Composition(mix) takes "air", a species alone ("CH4"), the text of gasprops --mix
 ("CH4=0.1,O2=0.2,N2atm=0.7"), a dict {"CH4": 0.1, ...} or a sequence of the 17 fractions in the
-window's order. Fractions are used as given, never normalised; a species not named is 0.
+window's order. Fractions are used as given, never normalised; a species not named is 0. A
+Composition pickles as its fractions, so it travels to the worker processes of a cluster.
 
 >>> gasprops.Composition("CH4").M
 16.04303)")
