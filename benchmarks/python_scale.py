@@ -49,8 +49,12 @@ def thread_rates(count: int, repeats: int) -> dict[int, float]:
     mix = gasprops.Composition(FLUE_GAS)
     halves = [slice(None, count // 2), slice(count // 2, None)]
     with ThreadPoolExecutor(max_workers=2) as threads:
+
+        def halves_on_two_threads():
+            return list(threads.map(lambda half: gasprops.state(mix, T[half], p[half]), halves))
+
         one = best_seconds(lambda: gasprops.state(mix, T, p), repeats)
-        two = best_seconds(lambda: list(threads.map(lambda half: gasprops.state(mix, T[half], p[half]), halves)), repeats)
+        two = best_seconds(halves_on_two_threads, repeats)
     return {1: count / one, 2: count / two}
 
 

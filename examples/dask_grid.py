@@ -84,7 +84,8 @@ def main() -> None:
         seconds = time.perf_counter() - start
 
     states = arguments.temperatures * arguments.pressures
-    print(f"{states} states on {workers} worker{'s' * (workers != 1)} in {seconds:.2f} s: {states / seconds:.0f} states/s")
+    on = f"{workers} worker{'s' * (workers != 1)}"
+    print(f"{states} states on {on} in {seconds:.2f} s: {states / seconds:.0f} states/s")
     print(
         f"largest total exergy: {summary['ex_total_max']!r} kJ/kmol "
         f"at T = {summary['T_at_max']!r} K, p = {summary['p_at_max']!r} kPa"

@@ -58,7 +58,7 @@ def chunkwise(call: Callable[..., dict[str, Any]], values: dict[str, Any], **opt
 
 
 def _chunk(*arrays: np.ndarray, call: Callable[..., dict[str, Any]], names: tuple[str, ...],
-           options: dict[str, Any], block_info: dict | None = None) -> tuple[np.ndarray, ...]:  # fmt: skip
+           options: dict[str, Any], block_info: dict) -> tuple[np.ndarray, ...]:  # fmt: skip
     """One chunk: the NumPy call on its flat values, each result back in the chunk's shape. An
     error names the element's index in the whole array, not in the chunk."""
     shape = arrays[0].shape
@@ -67,7 +67,7 @@ def _chunk(*arrays: np.ndarray, call: Callable[..., dict[str, Any]], names: tupl
     except Error as error:
         if error.index is None:
             raise
-        start = [begin for begin, _ in block_info[None]["array-location"]] if block_info else [0] * len(shape)
+        start = [begin for begin, _ in block_info[None]["array-location"]]
         within = np.unravel_index(error.index[0], shape)
         index = tuple(int(begin + i) for begin, i in zip(start, within))
         raise type(error)(error.message, index or None) from None
