@@ -81,6 +81,7 @@ def test_two_threads_on_two_halves_give_the_bits_of_one_call(name):
 
 # --- Dask arrays on the threaded scheduler ------------------------------------------------------
 
+
 @pytest.mark.parametrize("name", CALLS)
 @pytest.mark.parametrize("errors", ["raise", "nan"])
 def test_dask_arrays_give_dask_arrays_with_the_bits_of_the_numpy_call(name, errors):
@@ -93,6 +94,7 @@ def test_dask_arrays_give_dask_arrays_with_the_bits_of_the_numpy_call(name, erro
     # One value a chunked Dask array, the other NumPy's.
     lazy = call(da.from_array(a, chunks=(37, 4)), b, errors=errors)
     expected = call(a, b, errors=errors)
+    assert errors == "raise" or (expected["error"] != "").any()  # chunks with failures among others
     assert list(lazy) == list(expected)
     for key, value in lazy.items():
         assert isinstance(value, da.Array), key
