@@ -4,10 +4,10 @@ Dask worker processes, each against one of them in the same run.
 
 Threads: gasprops.state over 2,000,000 states of a flue gas (the states of state_speed.py), one call
 on one thread against two calls on two threads, each on half the states. Dask: the grid of
-examples/dask_grid.py (6,000,000 states by default) on a local cluster of one worker process, then
-of two. Wall time, the best of a few runs, as states per second; the ratio is the speed-up. On a
-machine shared with other work the speed-up falls short of the cores: compare the load average
-printed with the number of cores.
+examples/dask_grid.py (6,000,000 states by default) on a local cluster of one worker process and
+on one of two. Wall time, the best of a few runs taking turns, as states per second; the ratio is
+the speed-up. On a machine shared with other work the speed-up falls short of the cores: compare
+the load average printed with the number of cores.
 
     PYTHONPATH=build/python /usr/bin/python3 benchmarks/python_scale.py
 """
@@ -19,7 +19,9 @@ import importlib.util
 import os
 import time
 from concurrent.futures import ThreadPoolExecutor
+from contextlib import ExitStack
 from pathlib import Path
+from typing import Callable
 
 import numpy as np
 from distributed import Client, LocalCluster
@@ -35,12 +37,15 @@ def states(count: int) -> tuple[np.ndarray, np.ndarray]:
     return 300.0 + i % 1401, 50.5 + (i * 7) % 951
 
 
-def best_seconds(run, repeats: int) -> float:
-    best = float("inf")
+def best_seconds(runs: dict[int, Callable[[], object]], repeats: int) -> dict[int, float]:
+    """The best wall time of each run, the runs taking turns so that they share the machine's
+    changing load alike."""
+    best = dict.fromkeys(runs, float("inf"))
     for _ in range(repeats):
-        start = time.perf_counter()
-        run()
-        best = min(best, time.perf_counter() - start)
+        for key, run in runs.items():
+            start = time.perf_counter()
+            run()
+            best[key] = min(best[key], time.perf_counter() - start)
     return best
 
 
@@ -53,24 +58,31 @@ def thread_rates(count: int, repeats: int) -> dict[int, float]:
         def halves_on_two_threads():
             return list(threads.map(lambda half: gasprops.state(mix, T[half], p[half]), halves))
 
-        one = best_seconds(lambda: gasprops.state(mix, T, p), repeats)
-        two = best_seconds(halves_on_two_threads, repeats)
-    return {1: count / one, 2: count / two}
+        seconds = best_seconds({1: lambda: gasprops.state(mix, T, p), 2: halves_on_two_threads}, repeats)
+    return {threads: count / time for threads, time in seconds.items()}
 
 
 def worker_rates(temperatures: int, pressures: int, repeats: int) -> dict[int, float]:
     spec = importlib.util.spec_from_file_location("dask_grid", EXAMPLE)
     example = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(example)
-    rates = {}
-    for workers in (1, 2):
-        with LocalCluster(
-            n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=None
-        ) as cluster, Client(cluster):  # fmt: skip
-            example.summarise(20, 20, 100)  # the workers import gasprops before the clock starts
-            seconds = best_seconds(lambda: example.summarise(temperatures, pressures, 250_000), repeats)
-        rates[workers] = temperatures * pressures / seconds
-    return rates
+    with ExitStack() as stack:
+        clients = {}
+        for workers in (1, 2):
+            cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=":0")
+            clients[workers] = stack.enter_context(Client(stack.enter_context(cluster), set_as_default=False))
+            with clients[workers].as_current():
+                example.summarise(20, 20, 100)  # the workers import gasprops before the clock starts
+
+        def on(client):
+            def run():
+                with client.as_current():
+                    example.summarise(temperatures, pressures, 250_000)
+
+            return run
+
+        seconds = best_seconds({workers: on(client) for workers, client in clients.items()}, repeats)
+    return {workers: temperatures * pressures / time for workers, time in seconds.items()}
 
 
 def main() -> None:

@@ -75,7 +75,7 @@ def main() -> None:
             client = stack.enter_context(Client(arguments.scheduler))
         else:
             cluster = LocalCluster(
-                n_workers=arguments.workers, threads_per_worker=1, processes=True, dashboard_address=None
+                n_workers=arguments.workers, threads_per_worker=1, processes=True, dashboard_address=":0"
             )  # fmt: skip
             client = stack.enter_context(Client(stack.enter_context(cluster)))
         workers = len(client.scheduler_info()["workers"])

@@ -177,7 +177,7 @@ def test_a_composition_and_an_error_pickle_to_themselves():
 @pytest.fixture(scope="module")
 def cluster_client():
     with distributed.LocalCluster(
-        n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None
+        n_workers=2, threads_per_worker=1, processes=True, dashboard_address=":0"
     ) as cluster, distributed.Client(cluster) as client:  # fmt: skip
         yield client
 
