@@ -15,8 +15,8 @@ the load average printed with the number of cores.
 from __future__ import annotations
 
 import argparse
-import importlib.util
 import os
+import runpy
 import time
 from concurrent.futures import ThreadPoolExecutor
 from contextlib import ExitStack
@@ -59,30 +59,29 @@ def thread_rates(count: int, repeats: int) -> dict[int, float]:
             return list(threads.map(lambda half: gasprops.state(mix, T[half], p[half]), halves))
 
         seconds = best_seconds({1: lambda: gasprops.state(mix, T, p), 2: halves_on_two_threads}, repeats)
-    return {threads: count / time for threads, time in seconds.items()}
+    return {threads: count / elapsed for threads, elapsed in seconds.items()}
 
 
 def worker_rates(temperatures: int, pressures: int, repeats: int) -> dict[int, float]:
-    spec = importlib.util.spec_from_file_location("dask_grid", EXAMPLE)
-    example = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(example)
+    example = runpy.run_path(str(EXAMPLE))  # its functions, main() not run
+    summarise = example["summarise"]
     with ExitStack() as stack:
         clients = {}
         for workers in (1, 2):
             cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=":0")
             clients[workers] = stack.enter_context(Client(stack.enter_context(cluster), set_as_default=False))
             with clients[workers].as_current():
-                example.summarise(20, 20, 100)  # the workers import gasprops before the clock starts
+                summarise(20, 20, 100)  # the workers import gasprops before the clock starts
 
         def on(client):
             def run():
                 with client.as_current():
-                    example.summarise(temperatures, pressures, 250_000)
+                    summarise(temperatures, pressures, 250_000)
 
             return run
 
         seconds = best_seconds({workers: on(client) for workers, client in clients.items()}, repeats)
-    return {workers: temperatures * pressures / time for workers, time in seconds.items()}
+    return {workers: temperatures * pressures / elapsed for workers, elapsed in seconds.items()}
 
 
 def main() -> None:

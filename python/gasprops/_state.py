@@ -58,7 +58,7 @@ def state(
     nothing computed yet. Each chunk is computed by this function on NumPy arrays, to the same
     bits, in one task for all the keys: compute them together (dask.compute(result)). A failure
     raises when the result is computed, naming its index in the whole array; errors="nan" works
-    chunk by chunk. Warnings are issued where a chunk is computed (on a cluster, in the worker's
+    chunk by chunk. Warnings are raised where a chunk is computed (on a cluster, in the worker's
     log).
 
     >>> gasprops.state("air", 1200)["h"]

@@ -4,7 +4,7 @@ the states of one NumPy call."""
 from __future__ import annotations
 
 import filecmp
-import importlib.util
+import runpy
 import subprocess
 import sys
 from pathlib import Path
@@ -29,24 +29,18 @@ def test_the_property_table_figure_is_current(tmp_path):
     )
 
 
-def load_example(name: str):
-    spec = importlib.util.spec_from_file_location(name, SOURCE_DIR / "examples" / f"{name}.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
 def test_the_dask_grid_on_a_local_cluster_reduces_the_states_of_one_numpy_call(tmp_path):
-    example = load_example("dask_grid")
+    path = SOURCE_DIR / "examples" / "dask_grid.py"
+    example = runpy.run_path(str(path))  # its functions and constants, main() not run
     table = tmp_path / "mean.csv"
     done = subprocess.run(
-        [sys.executable, example.__file__, "--temperatures", "70", "--pressures", "40", "--chunk-states", "400",
+        [sys.executable, str(path), "--temperatures", "70", "--pressures", "40", "--chunk-states", "400",
          "--workers", "1", "--output", str(table)],
         capture_output=True, text=True, check=False, timeout=120,
     )  # fmt: skip
     assert done.returncode == 0, done.stderr
-    T, p = example.axes(70, 40)
-    props = gasprops.state(example.FLUE_GAS, T[:, np.newaxis], p, breakdown=True)
+    T, p = example["axes"](70, 40)
+    props = gasprops.state(example["FLUE_GAS"], T[:, np.newaxis], p, breakdown=True)
     row, column = np.unravel_index(props["ex_total"].argmax(), props["ex_total"].shape)
     assert (
         f"largest total exergy: {props['ex_total'].max()!r} kJ/kmol at T = {T[row]!r} K, p = {p[column]!r} kPa"
