@@ -24,7 +24,7 @@ test_packages=(
     locales
     dpkg-dev file lintian appstream
     # The Python package's tests and the figures of its examples.
-    python3-pytest python3-matplotlib
+    python3-pytest python3-matplotlib python3-dask python3-distributed
     # The manual (built by the tests and installed by the Debian package), and the links its
     # package makes to Debian's copies of Sphinx's JavaScript.
     python3-sphinx python3-myst-parser libjs-sphinxdoc

@@ -89,7 +89,8 @@ void bindComposition(py::module_& m) {
 
 Composition(mix) takes "air", a species alone ("CH4"), the text of gasprops --mix
 ("CH4=0.1,O2=0.2,N2atm=0.7"), a dict {"CH4": 0.1, ...} or a sequence of the 17 fractions in the
-window's order. Fractions are used as given, never normalised; a species not named is 0.
+window's order. Fractions are used as given, never normalised; a species not named is 0. A
+Composition pickles as its fractions, so it travels to the worker processes of a cluster.
 
 >>> gasprops.Composition("CH4").M
 16.04303)")
@@ -100,6 +101,24 @@ window's order. Fractions are used as given, never normalised; a species not nam
             "sum", [](const TMix& mix) { return mix.summary.sum; }, "The sum of the fractions.")
         .def_property_readonly(
             "M", [](const TMix& mix) { return mix.summary.molarMass; }, "The molar mass [kg/kmol].")
+        // A Composition travels to the worker processes of a cluster as its fractions, in the
+        // composition order; the sum and molar mass are computed again from them, to the same bits.
+        .def(py::pickle(
+            [](const TMix& mix) {
+                py::tuple fractions(kSpeciesCount);
+                for (std::size_t i = 0; i < kSpeciesCount; ++i)
+                    fractions[i] = mix.c[i];
+                return fractions;
+            },
+            [](const py::tuple& fractions) {
+                if (fractions.size() != kSpeciesCount)
+                    throw ArgumentError("a pickled Composition holds " + std::to_string(kSpeciesCount) +
+                                        " fractions, not " + std::to_string(fractions.size()));
+                TComposition c{};
+                for (std::size_t i = 0; i < kSpeciesCount; ++i)
+                    c[i] = fractions[i].cast<double>();
+                return summarised(c);
+            }))
         .def("__repr__", [](const TMix& mix) {
             std::string text;
             for (std::size_t i = 0; i < kSpeciesCount; ++i)

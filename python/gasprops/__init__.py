@@ -14,6 +14,10 @@ balances and the plant_table; whole plants, described by a plant file or by dict
 and solved as networks (Plant). And water: the states of water and steam by IAPWS-IF97, per kg,
 as `gasprops water` gives them.
 
+The array calls (state, solve, water) let go of the interpreter lock while they compute, so threads
+share the work; given Dask arrays they return Dask arrays, computed chunk by chunk when asked for,
+on threads or on a cluster's workers (Dask is imported only then).
+
 >>> result = gasprops.Plant.from_file("examples/cgam.toml").solve()
 >>> result.plant["epsilon"]
 0.49572977826782827

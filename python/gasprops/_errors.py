@@ -19,6 +19,10 @@ class Error(ValueError):
         self.message = message
         self.index = index
 
+    def __reduce__(self):
+        # Raised in a worker process, the error reaches the caller with its message and index.
+        return type(self), (self.message, self.index)
+
 
 class FloatError(Error):
     """A floating-point fault ended the calculation: "Invalid floating point operation",

@@ -8,9 +8,9 @@ from typing import Any, Literal, Optional
 
 import numpy as np
 
-from . import _core
+from . import _core, _lazy
 from ._errors import ArgumentError, PropertyWarning
-from ._state import BREAKDOWN_KEYS, KEYS, ArrayLike, Mix, _as_real_array, _collect, state
+from ._state import BREAKDOWN_KEYS, KEYS, Mix, Values, _as_real_array, _collect, state
 
 #: The solver's temperature range [K].
 T_RANGE: tuple[float, float] = (200.0, 3000.0)
@@ -23,12 +23,12 @@ _PAIRS = {frozenset(pair): pair for pair in PAIRS}
 def solve(
     mix: Mix,
     *,
-    h: Optional[ArrayLike] = None,
-    h_total: Optional[ArrayLike] = None,
-    s: Optional[ArrayLike] = None,
-    u: Optional[ArrayLike] = None,
-    v: Optional[ArrayLike] = None,
-    p: Optional[ArrayLike] = None,
+    h: Optional[Values] = None,
+    h_total: Optional[Values] = None,
+    s: Optional[Values] = None,
+    u: Optional[Values] = None,
+    v: Optional[Values] = None,
+    p: Optional[Values] = None,
     T_range: tuple[float, float] = T_RANGE,
     breakdown: bool = False,
     errors: Literal["raise", "nan"] = "raise",
@@ -40,6 +40,9 @@ def solve(
     T_range [K] bounds the search. The two values broadcast like T and p of state(), and the result
     is state()'s dict at the states found. A target no temperature of the range reaches raises
     NoSolutionError (errors="nan": NaN and its message, as in state()).
+
+    Given a Dask array for either value, the result is a dict of Dask arrays, computed chunk by
+    chunk when asked for, as state() does.
 
     >>> gasprops.solve("air", h=28376.360213952918, p=101.325)["T"]
     1200.0
@@ -54,6 +57,10 @@ def solve(
         raise ArgumentError(f'errors is "raise" or "nan", not {errors!r}')
     first_name, second_name = _PAIRS[frozenset(given)]
     low, high = (float(x) for x in T_range)
+    if _lazy.is_dask(*given.values()):
+        return _lazy.chunkwise(
+            solve, given, mix=_core.Composition(mix), T_range=(low, high), breakdown=bool(breakdown), errors=errors
+        )
     first, second = np.broadcast_arrays(
         _as_real_array(given[first_name], first_name), _as_real_array(given[second_name], second_name)
     )

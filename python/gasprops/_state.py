@@ -3,18 +3,23 @@
 from __future__ import annotations
 
 import warnings
-from typing import Literal, Mapping, Sequence, Union
+from typing import TYPE_CHECKING, Any, Literal, Mapping, Sequence, Union
 
 import numpy as np
 import numpy.typing as npt
 
-from . import _core
+from . import _core, _lazy
 from ._errors import ArgumentError, PropertyWarning
+
+if TYPE_CHECKING:
+    import dask.array
 
 #: A composition: "air", the text of gasprops --mix, {"CH4": 0.1, ...}, 17 fractions in the
 #: window's order, or a Composition.
 Mix = Union[str, Mapping[str, float], Sequence[float], npt.NDArray[np.float64], _core.Composition]
 ArrayLike = Union[float, npt.ArrayLike]
+#: The values of a state: numbers, arrays, or Dask arrays (computed lazily, chunk by chunk).
+Values = Union[ArrayLike, "dask.array.Array"]
 
 #: Quantity keys of a state, as gasprops state writes them, and their units.
 KEYS: tuple[str, ...] = tuple(key for key, _ in _core.state_keys(False))
@@ -32,11 +37,11 @@ def _as_real_array(value: ArrayLike, name: str) -> np.ndarray:
 
 def state(
     mix: Mix,
-    T: ArrayLike,
-    p: ArrayLike = 101.325,
+    T: Values,
+    p: Values = 101.325,
     breakdown: bool = False,
     errors: Literal["raise", "nan"] = "raise",
-) -> dict[str, np.ndarray]:
+) -> dict[str, Any]:
     """The quantities of `gasprops state` for one composition at T [K] and p [kPa].
 
     T and p are numbers or arrays that broadcast together; every value in the result has their
@@ -49,12 +54,21 @@ def state(
     gets NaN in every quantity but T and p, and the result gains "error": an array of the
     messages ("" where the state was computed). Warnings come as PropertyWarning, each text once.
 
+    Given a Dask array for T or p, the result is the same dict with a Dask array under each key,
+    nothing computed yet. Each chunk is computed by this function on NumPy arrays, to the same
+    bits, in one task for all the keys: compute them together (dask.compute(result)). A failure
+    raises when the result is computed, naming its index in the whole array; errors="nan" works
+    chunk by chunk. Warnings are raised where a chunk is computed (on a cluster, in the worker's
+    log).
+
     >>> gasprops.state("air", 1200)["h"]
     28376.360213952918
     """
     if errors not in ("raise", "nan"):
         raise ArgumentError(f'errors is "raise" or "nan", not {errors!r}')
     composition = _core.Composition(mix)
+    if _lazy.is_dask(T, p):
+        return _lazy.chunkwise(state, {"T": T, "p": p}, mix=composition, breakdown=bool(breakdown), errors=errors)
     temperature, pressure = np.broadcast_arrays(_as_real_array(T, "T"), _as_real_array(p, "p"))
     shape = temperature.shape
     found = _core._states(composition, temperature.ravel(), pressure.ravel(), bool(breakdown), errors == "raise")

@@ -6,9 +6,9 @@ from typing import Any, Literal, Optional
 
 import numpy as np
 
-from . import _core
+from . import _core, _lazy
 from ._errors import ArgumentError
-from ._state import ArrayLike, _as_real_array
+from ._state import Values, _as_real_array
 
 #: Quantity keys of a state of water, as gasprops water writes them, and their units.
 WATER_KEYS: tuple[str, ...] = tuple(key for key, _ in _core.water_keys())
@@ -24,11 +24,11 @@ _PHASES = np.array(list(_core.WATER_PHASES) + [""])
 
 def water(
     *,
-    T: Optional[ArrayLike] = None,
-    p: Optional[ArrayLike] = None,
-    h: Optional[ArrayLike] = None,
-    s: Optional[ArrayLike] = None,
-    x: Optional[ArrayLike] = None,
+    T: Optional[Values] = None,
+    p: Optional[Values] = None,
+    h: Optional[Values] = None,
+    s: Optional[Values] = None,
+    x: Optional[Values] = None,
     errors: Literal["raise", "nan"] = "raise",
 ) -> dict[str, Any]:
     """The state of water or steam by IAPWS-IF97, per kg, as `gasprops water` gives it.
@@ -49,6 +49,9 @@ def water(
     gives, region 0 and phase "", and the result gains "error": an array of the messages ("" where
     the state was found).
 
+    Given a Dask array for either value, the result is a dict of Dask arrays, computed chunk by
+    chunk when asked for, as gasprops.state() does.
+
     >>> gasprops.water(T=300, p=3000)["h"]
     115.33127302143839
     >>> gasprops.water(p=10, s=[6.5, 7.0])["x"]
@@ -62,6 +65,8 @@ def water(
         )
     if errors not in ("raise", "nan"):
         raise ArgumentError(f'errors is "raise" or "nan", not {errors!r}')
+    if _lazy.is_dask(*given.values()):
+        return _lazy.chunkwise(water, given, errors=errors)
     first_name, second_name = _PAIRS[frozenset(given)]
     first, second = np.broadcast_arrays(
         _as_real_array(given[first_name], first_name), _as_real_array(given[second_name], second_name)
