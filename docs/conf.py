@@ -61,7 +61,7 @@ nitpick_ignore_regex = [
     # NumPy's and the standard library's types in signatures: this manual does not document them.
     ("py:class", r"(numpy|np|npt|numpy\.typing)\..*"),
     ("py:class", r"(os\.PathLike|collections\.abc\..*|typing\..*|Ellipsis)"),
-    ("py:class", r"(ArrayLike|Mix|Table)"),
+    ("py:class", r"(ArrayLike|Mix|Table|Values)"),
 ]
 
 # The docstrings are plain text: `name` is code, and quotes and dashes stay as typed (--mix).
@@ -70,7 +70,7 @@ smartquotes = False
 
 autodoc_member_order = "bysource"
 # The package's aliases by their names, not the unions they stand for.
-autodoc_type_aliases = {"Mix": "Mix", "ArrayLike": "ArrayLike"}
+autodoc_type_aliases = {"Mix": "Mix", "ArrayLike": "ArrayLike", "Values": "Values"}
 autodoc_typehints = "signature"
 autodoc_typehints_format = "short"
 autodoc_preserve_defaults = True
