@@ -23,6 +23,7 @@ from contextlib import ExitStack
 from pathlib import Path
 from typing import Callable
 
+import dask
 import numpy as np
 from distributed import Client, LocalCluster
 
@@ -70,12 +71,12 @@ def worker_rates(temperatures: int, pressures: int, repeats: int) -> dict[int, f
         for workers in (1, 2):
             cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=":0")
             clients[workers] = stack.enter_context(Client(stack.enter_context(cluster), set_as_default=False))
-            with clients[workers].as_current():
+            with dask.config.set(scheduler=clients[workers]):
                 summarise(20, 20, 100)  # the workers import gasprops before the clock starts
 
         def on(client):
             def run():
-                with client.as_current():
+                with dask.config.set(scheduler=client):  # as_current() alone leaves dask.compute on threads
                     summarise(temperatures, pressures, 250_000)
 
             return run
