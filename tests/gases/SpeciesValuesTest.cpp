@@ -39,23 +39,35 @@ std::uint64_t bits(double value) {
     return std::isnan(value) ? 0x7ff8000000000000 : std::bit_cast<std::uint64_t>(value);
 }
 
+// The ends of the range where SpeciesValues shares work and beyond it, where only a power that a
+// tabulated loop forms past its last term overflows (t^9 from 1.8e37 K) or where every function
+// raises a flag.
+const double kTemperatures[] = {298.15,
+                                250,
+                                1200,
+                                1773.15,
+                                1e-3,
+                                1e9,
+                                std::nextafter(1e-3, 0.0),
+                                std::nextafter(1e9, 2e9),
+                                0,
+                                -0.0,
+                                -100,
+                                1e-300,
+                                1e-120,
+                                1e38,
+                                1e39,
+                                1e41,
+                                1e103,
+                                1e300,
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+
 TEST(SpeciesValues, EqualTheThreeFunctionsBitForBit) {
-    const double temperatures[] = {298.15,
-                                   250,
-                                   1200,
-                                   1773.15,
-                                   1e-3,
-                                   1e9,
-                                   0,
-                                   -0.0,
-                                   -100,
-                                   1e-300,
-                                   1e300,
-                                   std::numeric_limits<double>::denorm_min(),
-                                   std::numeric_limits<double>::infinity(),
-                                   std::numeric_limits<double>::quiet_NaN()};
     for (const TSpecies& species : kSpecies)
-        for (double T : temperatures) {
+        for (double T : kTemperatures) {
             std::feclearexcept(FE_ALL_EXCEPT);
             const TSpeciesValues v = species.values(T);
             asm volatile("" : : "m"(v) : "memory");
@@ -108,30 +120,8 @@ static_assert(std::size(kGases) == gas::kCount);
 // beyond, where only a power that a tabulated loop forms past its last term overflows (t^9 from
 // 1.8e37 K) or where every function raises a flag.
 TEST(SpeciesValues, AllSpeciesAtOneTemperatureEqualTheirFunctions) {
-    const double temperatures[] = {298.15,
-                                   250,
-                                   1200,
-                                   1773.15,
-                                   1e-3,
-                                   1e9,
-                                   std::nextafter(1e-3, 0.0),
-                                   std::nextafter(1e9, 2e9),
-                                   0,
-                                   -0.0,
-                                   -100,
-                                   1e-300,
-                                   1e-120,
-                                   1e38,
-                                   1e39,
-                                   1e41,
-                                   1e103,
-                                   1e300,
-                                   std::numeric_limits<double>::denorm_min(),
-                                   std::numeric_limits<double>::infinity(),
-                                   -std::numeric_limits<double>::infinity(),
-                                   std::numeric_limits<double>::quiet_NaN()};
     const TSpeciesValues untouched{-1, -2, -3};
-    for (double T : temperatures)
+    for (double T : kTemperatures)
         for (TQuantities quantities = 1; quantities <= kAllQuantities; ++quantities)
             for (unsigned alone = 0; alone <= gas::kCount; ++alone) {
                 const TGasSet wanted = alone < gas::kCount ? 1u << alone : kAllGases;
