@@ -43,10 +43,10 @@ std::string speciesList();
 inline constexpr std::string_view kAir = "N2atm=0.7901,O2=0.2099";
 
 // A composition from "SPECIES=FRACTION,SPECIES=FRACTION,...", "air" or a bare species name
-// ("CH4": that species alone). Blanks around a name are ignored; a fraction is read by the number rules (blanks around it accepted). Species not named
-// are 0. The whole text is checked for its pairs and names first (UsageError naming the pair or
-// the species), then each fraction is read in the order written. `option` names the option in
-// messages.
+// ("CH4": that species alone). Blanks around a name are ignored; a fraction is read by the number rules
+// (blanks around it accepted). Species not named are 0. The whole text is checked for its pairs and names
+// first (UsageError naming the pair or the species), then each fraction is read in the order written.
+// `option` names the option in messages.
 TComposition parseMix(std::string_view text, std::string_view option = "--mix");
 
 // The values of "VALUE" or "START:STOP:STEP" (START <= STOP, STEP > 0): START + i·STEP up to STOP,
