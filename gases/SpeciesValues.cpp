@@ -53,8 +53,8 @@ bool used(const TUsers& users, TGasSet wanted, TQuantities quantities) {
 }
 
 // Temperatures [K] at which every species function is finite and raises no flag: T, T·T and
-// t = T/1000 stay above 1e-7 and every intermediate below 1e60 (the reasoning of kSkipLow and
-// kSkipHigh in mixture/FastOperations.h, whose range this is).
+// t = T/1000 stay above 1e-7 and every intermediate below 1e60: the range of kSkipLow and kSkipHigh
+// in mixture/FastOperations.h, where the bound is worked out.
 constexpr double kQuietLow = 1e-3;
 constexpr double kQuietHigh = 1e9;
 
