@@ -31,7 +31,7 @@ constexpr double kKilojoulePerKcal = 4.1868; // [kJ/kcal]
 } // namespace
 
 // Acetylene. The enthalpy and entropy take the powers of T and T0 from the general power function;
-// Values_C2H2 forms the powers they share once.
+// acetyleneSulphurDioxideValues forms the powers they share once.
 
 double Cp_C2H2(double T) {
     const double tau = T / 1000.0;
@@ -76,10 +76,6 @@ double sAcetylene(double T, double lnTOverT0, const TPowers& Tk) {
 
 double H_C2H2(double T) { return hAcetylene(T, powers(T)); }
 double S_C2H2(double T) { return sAcetylene(T, std::log(T / T0), powers(T)); }
-TSpeciesValues Values_C2H2(double T) {
-    const TPowers Tk = powers(T);
-    return {Cp_C2H2(T), hAcetylene(T, Tk), sAcetylene(T, std::log(T / T0), Tk)};
-}
 
 // Sulphur dioxide.
 

@@ -13,8 +13,8 @@
 //
 // Every function adds its terms, in the order of its formula, into a running double sum. CH4 and C2H4
 // form every power x^y as exp(y·ln x), taking each logarithm once per call; NO and NO2 use the general
-// power function. Values_X gives the three values of a species in one call, each power or logarithm
-// that two of its functions share formed once; powerLawValues shares with the other species too.
+// power function. powerLawValues gives the values of the species wanted, each power or logarithm
+// that two of their functions share formed once.
 
 #include "gases/SharedTerms.h"
 #include "gases/TgasesE.h"
@@ -81,11 +81,6 @@ double S_CH4(double T) {
     const double lnT = std::log(T);
     return sMethane(lnT, powFromLog(lnT, 0.75));
 }
-TSpeciesValues Values_CH4(double T) {
-    const double lnT = std::log(T);
-    return {Cp_CH4(T), hMethane(T, lnT, powFromLog(lnT, 0.5), powFromLog(lnT, 1.75)),
-            sMethane(lnT, powFromLog(lnT, 0.75))};
-}
 
 // Ethylene.
 
@@ -136,11 +131,6 @@ double S_C2H4(double T) {
     const double lnT = std::log(T);
     return sEthylene(lnT, powFromLog(lnT, 0.5), powFromLog(lnT, 0.75));
 }
-TSpeciesValues Values_C2H4(double T) {
-    const double lnT = std::log(T);
-    return {Cp_C2H4(T), hEthylene(T, lnT, powFromLog(lnT, 1.75)),
-            sEthylene(lnT, powFromLog(lnT, 0.5), powFromLog(lnT, 0.75))};
-}
 
 // Nitric oxide. Folded into the enthalpy and entropy constants: 100^0.5 = 10 and the divisors,
 // 15 = 1.5·10, 5 = 0.5·10, 1412.26 = 70.613·10/0.5 and 149.778 = 74.889/0.5.
@@ -181,11 +171,6 @@ double Cp_NO(double T) {
 }
 double H_NO(double T) { return hNitricOxide(T, std::pow(T, 0.5), std::pow(T, -0.5)); }
 double S_NO(double T) { return sNitricOxide(T, std::log(T / T0), std::pow(T, 0.5), std::pow(T, -0.5)); }
-TSpeciesValues Values_NO(double T) {
-    const double rootT = std::pow(T, 0.5), inverseRootT = std::pow(T, -0.5);
-    return {Cp_NO(T), hNitricOxide(T, rootT, inverseRootT),
-            sNitricOxide(T, std::log(T / T0), rootT, inverseRootT)};
-}
 
 // Nitrogen dioxide. Folded constants: 4322 = 216.1·10/0.5, 4 = 1/0.25, 4/3 = 1/0.75,
 // 2325500 = 232.55·100^2 and 1162750 = 232.55·100^2/2.

@@ -116,12 +116,6 @@ double sTab(int s, double t, double lnT) {
     return (kS[kSLog][s] * lnT + sum) - kS[kSReference][s];
 }
 
-TSpeciesValues valuesTab(int species, double T) {
-    const double t = T / 1000.0;
-    const double lnT = std::log(t);
-    return {cpTab(species - 1, t), hTab(species - 1, t, lnT), sTab(species - 1, t, lnT)};
-}
-
 // The seven columns side by side for tabulatedValues, in lanes: an eighth lane repeats H2's column
 // so that the lanes fill four SSE2 registers.
 constexpr int kLanes = 8;
@@ -234,28 +228,21 @@ double STab(int species, double T) {
 double Cp_N2(double T) { return CpTab(1, T); }
 double H_N2(double T) { return HTab(1, T); }
 double S_N2(double T) { return STab(1, T); }
-TSpeciesValues Values_N2(double T) { return valuesTab(1, T); }
 double Cp_N2atm(double T) { return CpTab(2, T); }
 double H_N2atm(double T) { return HTab(2, T); }
 double S_N2atm(double T) { return STab(2, T); }
-TSpeciesValues Values_N2atm(double T) { return valuesTab(2, T); }
 double Cp_O2(double T) { return CpTab(3, T); }
 double H_O2(double T) { return HTab(3, T); }
 double S_O2(double T) { return STab(3, T); }
-TSpeciesValues Values_O2(double T) { return valuesTab(3, T); }
 double Cp_CO2(double T) { return CpTab(4, T); }
 double H_CO2(double T) { return HTab(4, T); }
 double S_CO2(double T) { return STab(4, T); }
-TSpeciesValues Values_CO2(double T) { return valuesTab(4, T); }
 double Cp_H2O(double T) { return CpTab(5, T); }
 double H_H2O(double T) { return HTab(5, T); }
 double S_H2O(double T) { return STab(5, T); }
-TSpeciesValues Values_H2O(double T) { return valuesTab(5, T); }
 double Cp_CO(double T) { return CpTab(6, T); }
 double H_CO(double T) { return HTab(6, T); }
 double S_CO(double T) { return STab(6, T); }
-TSpeciesValues Values_CO(double T) { return valuesTab(6, T); }
 double Cp_H2(double T) { return CpTab(7, T); }
 double H_H2(double T) { return HTab(7, T); }
 double S_H2(double T) { return STab(7, T); }
-TSpeciesValues Values_H2(double T) { return valuesTab(7, T); }

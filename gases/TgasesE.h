@@ -12,24 +12,12 @@
 // Reference temperature of the sensible enthalpy and of the entropy [K].
 inline constexpr double T0 = 298.15;
 
-// cp, h and s of one species at one temperature in one call, for the species whose functions share
-// work (t and ln t, ln T, powers of T): Values_X(T) is {Cp_X(T), H_X(T), S_X(T)} bit for bit.
+// cp, h and s of one species at one temperature.
 struct TSpeciesValues {
     double cp; // [kJ/(kmol·K)]
     double h;  // [kJ/kmol]
     double s;  // [kJ/(kmol·K)]
 };
-TSpeciesValues Values_N2(double T);
-TSpeciesValues Values_N2atm(double T);
-TSpeciesValues Values_O2(double T);
-TSpeciesValues Values_CO2(double T);
-TSpeciesValues Values_H2O(double T);
-TSpeciesValues Values_CO(double T);
-TSpeciesValues Values_H2(double T);
-TSpeciesValues Values_CH4(double T);
-TSpeciesValues Values_C2H4(double T);
-TSpeciesValues Values_NO(double T);
-TSpeciesValues Values_C2H2(double T);
 
 // The 17 species in the order of this header, for SpeciesValues.
 namespace gas {
