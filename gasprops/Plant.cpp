@@ -21,7 +21,10 @@ int runPlant(std::string_view file, io::Format format, std::istream& in, std::os
         } else {
             plant = io::readPlantFile(std::string(file));
         }
-        io::writeReport(out, io::plantReport(process::solvePlant(plant)), format);
+        const process::TPlantSolution solution = process::solvePlant(plant);
+        for (const auto& warning : solution.warnings)
+            diagnostics.warn(warning);
+        io::writeReport(out, io::plantReport(solution), format);
         return kExitSuccess;
     });
 }

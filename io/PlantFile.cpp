@@ -62,53 +62,17 @@ const TEntry* findEntry(const std::vector<TEntry>& entries, std::string_view key
     return nullptr;
 }
 
-enum class TSide { inlet, outlet };
+using process::TPortInfo;
+using TSide = process::TPortSide;
 
-// A key of a component that names its streams. The keys of a type are listed inlets first, then
-// outlets, each side in the order TComponentDescription takes them.
-struct TStreamKey {
-    std::string_view name;
-    TSide side;
-    bool list = false;     // two or more streams
-    bool optional = false; // the optional keys of a type come all or none
-};
-
-std::vector<TStreamKey> streamKeys(TComponentType type) {
-    using Type = TComponentType;
-    constexpr auto in = TSide::inlet;
-    constexpr auto out = TSide::outlet;
-    switch (type) {
-    case Type::compressor:
-    case Type::gasTurbine:
-    case Type::pump:
-    case Type::steamTurbine:
-        return {{"inlet", in}, {"outlet", out}};
-    case Type::mixer:
-        return {{"inlets", in, true}, {"outlet", out}};
-    case Type::splitter:
-        return {{"inlet", in}, {"outlets", out, true}};
-    case Type::heatExchanger:
-        return {{"hot_inlet", in}, {"cold_inlet", in}, {"hot_outlet", out}, {"cold_outlet", out}};
-    case Type::combustionChamber:
-        return {{"oxidant", in}, {"fuel", in}, {"outlet", out}};
-    case Type::condenser:
-        return {{"inlet", in},
-                {"cooling_inlet", in, false, true},
-                {"outlet", out},
-                {"cooling_outlet", out, false, true}};
-    case Type::economizer:
-    case Type::evaporator:
-    case Type::superheater:
-        return {{"gas_inlet", in}, {"water_inlet", in}, {"gas_outlet", out}, {"water_outlet", out}};
-    }
-    return {};
-}
+// The keys of a type that name its streams: inlets first, then outlets, each side in the order
+// TComponentDescription takes them.
+const std::vector<TPortInfo>& streamKeys(TComponentType type) { return process::componentInfo(type).ports; }
 
 std::string typeList() {
     std::string list;
-    for (auto type = TComponentType::compressor; type <= TComponentType::superheater;
-         type = static_cast<TComponentType>(static_cast<int>(type) + 1))
-        list += (list.empty() ? "" : ", ") + std::string(process::componentTypeName(type));
+    for (const process::TComponentTypeInfo* info : process::componentTypes())
+        list += (list.empty() ? "" : ", ") + std::string(info->name);
     return list;
 }
 
@@ -343,8 +307,8 @@ private:
         for (const auto& each : entries) {
             if (each.key == "type")
                 continue;
-            const auto key = std::find_if(keys.begin(), keys.end(),
-                                          [&](const TStreamKey& k) { return k.name == each.key; });
+            const auto key =
+                std::find_if(keys.begin(), keys.end(), [&](const TPortInfo& k) { return k.key == each.key; });
             if (key != keys.end()) {
                 const auto k = static_cast<std::size_t>(key - keys.begin());
                 givenLine[k] = each.line;
@@ -372,13 +336,13 @@ private:
         }
 
         // Every key but the optional ones; the optional ones all or none.
-        const TStreamKey* givenOptional = nullptr;
-        const TStreamKey* missingOptional = nullptr;
+        const TPortInfo* givenOptional = nullptr;
+        const TPortInfo* missingOptional = nullptr;
         int optionalLine = 0;
         for (std::size_t k = 0; k < keys.size(); ++k) {
             const bool present = givenLine[k] != 0;
             if (!keys[k].optional && !present)
-                fail(entry.line, owner + ": missing key " + inQuotes(keys[k].name));
+                fail(entry.line, owner + ": missing key " + inQuotes(keys[k].key));
             if (keys[k].optional && present && !givenOptional) {
                 givenOptional = &keys[k];
                 optionalLine = givenLine[k];
@@ -387,8 +351,8 @@ private:
                 missingOptional = &keys[k];
         }
         if (givenOptional && missingOptional)
-            fail(optionalLine, owner + ": " + std::string(givenOptional->name) + " given without " +
-                                   std::string(missingOptional->name));
+            fail(optionalLine, owner + ": " + std::string(givenOptional->key) + " given without " +
+                                   std::string(missingOptional->key));
 
         for (std::size_t k = 0; k < keys.size(); ++k)
             for (const auto& reference : given[k])
@@ -397,11 +361,11 @@ private:
         plant_.components.push_back(std::move(component));
     }
 
-    static std::string keyList(TComponentType type, const std::vector<TStreamKey>& keys,
+    static std::string keyList(TComponentType type, const std::vector<TPortInfo>& keys,
                                const std::vector<process::TParameterInfo>& parameters) {
         std::string list = "the keys of " + withArticle(process::componentTypeName(type)) + ": type";
         for (const auto& key : keys)
-            list += ", " + std::string(key.name);
+            list += ", " + std::string(key.key);
         for (const auto& parameter : parameters)
             list += ", " + std::string(parameter.name);
         return list;

@@ -62,6 +62,16 @@ TExergyBalance fuelAndProduct(double exF, double exP, std::string_view component
 // A balance per kmol [kJ/kmol] times a molar flow [kmol/s]: the rates [kW], with ε as it was.
 TExergyBalance scaled(const TExergyBalance& perKmol, double molarFlow);
 
+// A machine's outlet enthalpy from its inlet's h1 and the isentropic outlet's h2s: the work of
+// the isentropic process over the efficiency where the machine takes power (compressor, pump),
+// times it where it gives power (turbine); and the efficiency that gives h2.
+inline double machineOutletEnthalpy(double h1, double h2s, double efficiency, bool takesPower) {
+    return takesPower ? h1 + (h2s - h1) / efficiency : h1 - efficiency * (h1 - h2s);
+}
+inline double machineEfficiency(double h1, double h2s, double h2, bool takesPower) {
+    return takesPower ? (h2s - h1) / (h2 - h1) : (h1 - h2) / (h1 - h2s);
+}
+
 // runtime::FloatError unless the value is finite: a rate that overflowed on the way.
 double requireFinite(double value);
 void requireFinite(const TStream& stream);

@@ -32,7 +32,7 @@ TMachine runMachine(Machine machine, const TStream& inlet, double pOut, double e
                                                  [&] { return temperatureFromEntropy(c, s1, pOut, range); });
     const double h1 = MixEnthalpy(c, inlet.T);
     const double h2s = MixEnthalpy(c, TIsentropic);
-    const double h2 = compressor ? h1 + (h2s - h1) / efficiency : h1 - efficiency * (h1 - h2s);
+    const double h2 = machineOutletEnthalpy(h1, h2s, efficiency, compressor);
     const double T2 =
         solvedTemperature(name + "'s outlet", [&] { return temperatureFromEnthalpy(c, h2, range); });
 

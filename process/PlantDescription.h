@@ -51,9 +51,8 @@ enum class TComponentType {
 std::string_view componentTypeName(TComponentType type);
 std::optional<TComponentType> componentTypeOf(std::string_view name);
 
-// A component: its type, its streams in the order the type takes them, and its parameters by the
-// names a plant file gives them. The parameters each type takes, with their units and ranges, are
-// listed in componentParameters().
+// A component: its type, its streams in the order its type's ports list them (inlets, then
+// outlets), and its parameters by the names a plant file gives them.
 struct TComponentDescription {
     std::string name;
     TComponentType type = TComponentType::compressor;
@@ -63,24 +62,59 @@ struct TComponentDescription {
     int line = 0;
 };
 
+// --- What each type takes: its ports and its parameters ------------------------------------------
+// Each component type's model (process/Plant*.cpp, one file per family) holds these tables; the
+// plant-file reader, the Python package and the reference page take them from here.
+
+enum class TPortSide { inlet, outlet };
+enum class TPortFluid { gas, water, any };
+
+// A key of a component that names its streams. The ports of one path carry the same matter
+// (a machine's inlet and outlet, one side of an exchanger, every stream of a mixer), so they are
+// of one fluid and, for a gas, of the same species.
+struct TPortInfo {
+    std::string_view key; // "hot_inlet"
+    TPortSide side;
+    int path = 0;
+    TPortFluid fluid = TPortFluid::any;
+    bool list = false;     // two or more streams
+    bool optional = false; // the optional ports of a type come all or none
+};
+
+// The values a parameter may take.
+enum class TParameterRange {
+    positive,    // above 0
+    efficiency,  // in (0, 1]
+    share,       // from 0 to 1
+    nonNegative, // 0 or above
+};
+bool inRange(TParameterRange range, double value);
+std::string_view rangeText(TParameterRange range); // "above 0", "in (0, 1]", ...
+
 // A parameter a component type takes.
 struct TParameterInfo {
     std::string_view name;  // "pressure_ratio"
     std::string_view unit;  // "" for a ratio
     std::string_view means; // "outlet over inlet pressure"
+    TParameterRange range = TParameterRange::positive;
+    std::optional<double> fallback = std::nullopt; // taken when not given; none: the solver finds it
 };
+
+struct TComponentTypeInfo {
+    TComponentType type;
+    std::string_view name;        // "gas_turbine"
+    std::string_view fluids;      // "gas", "water", "gas or water", "any two streams", "gas to water"
+    std::vector<TPortInfo> ports; // inlets first, then outlets, each side in order
+    std::vector<TParameterInfo> parameters; // in the order the reference lists them
+};
+
+// Every component type, in the order the reference lists them.
+const std::vector<const TComponentTypeInfo*>& componentTypes();
+const TComponentTypeInfo& componentInfo(TComponentType type);
 
 // The parameters of a type, in the order the reference lists them.
-std::vector<TParameterInfo> componentParameters(TComponentType type);
-
-// The parameters of an exchanger's two pressure ratios, hot side then cold side: a heat
-// exchanger's "hot_pressure_ratio" and "cold_pressure_ratio", a boiler section's gas and water
-// ones, a condenser's steam ("pressure_ratio") and cooling ones.
-struct TSideRatios {
-    std::string_view hot;
-    std::string_view cold;
-};
-TSideRatios exchangerRatioKeys(TComponentType type);
+const std::vector<TParameterInfo>& componentParameters(TComponentType type);
+const TParameterInfo* findParameter(TComponentType type, std::string_view name);
 
 // What the plant's exergy table counts as its fuel and its product: the total exergy of the fuel
 // streams, and as product the net power (the turbines' power less the compressors' and pumps') and
@@ -108,12 +142,39 @@ struct TPlantDescription {
     TPlantExergy exergy;
 };
 
+// Where a fault of a plant lies: the part of the description it concerns, the key and the line of
+// the plant file. Each face words the place its own way (the command line "compressor AC (line 12)",
+// Python "components['AC']") around the same detail.
+struct TPlantSite {
+    enum class Kind {
+        plant,     // the plant as a whole, or [plant]
+        ambient,   // [ambient]
+        stream,    // a stream, by name
+        component, // a component, by name
+    };
+    Kind kind = Kind::plant;
+    std::string name;   // the stream's or component's
+    std::string key;    // the key concerned ("efficiency"), or none
+    int line = 0;       // in the plant file; 0 when built in code
+    std::string source; // the plant file's name, when the fault is one of its form
+};
+
 // A plant that cannot be solved as described: an unknown stream, a quantity nothing fixes or one
-// given twice, a physical impossibility, no convergence. The message names the streams and
-// components concerned.
+// given twice, a physical impossibility, no convergence. what() is the command line's whole
+// message; site() and detail() are its parts, for a face that words the place otherwise.
 class PlantError : public std::invalid_argument {
 public:
-    using std::invalid_argument::invalid_argument;
+    // A fault of the plant as a whole, the message whole.
+    explicit PlantError(const std::string& message) : std::invalid_argument(message), detail_(message) {}
+    PlantError(TPlantSite site, std::string detail, std::string message)
+        : std::invalid_argument(message), site_(std::move(site)), detail_(std::move(detail)) {}
+
+    const TPlantSite& site() const { return site_; }
+    const std::string& detail() const { return detail_; }
+
+private:
+    TPlantSite site_;
+    std::string detail_;
 };
 
 } // namespace process

@@ -35,6 +35,8 @@ struct TStreamResult {
     double h;                 // per kmol for a gas (sensible, 0 at T0) [kJ/kmol], per kg for water [kJ/kg]
     double s;                 // [kJ/(kmol·K)] for a gas, [kJ/(kg·K)] for water
     std::optional<double> quality; // water in the dome, 0 to 1
+    double HSensible;              // sensible enthalpy rate, n·h for a gas, m·h for water [kW]
+    double HTotal;                 // total enthalpy rate, formation included, on the gas side's basis [kW]
     double exFlow;                 // flow exergy rate [kW]
     double exChem;                 // chemical exergy rate [kW]
     double exTotal;                // [kW]
@@ -50,16 +52,27 @@ struct TComponentResult {
     TExergyBalance exergy;
 };
 
+// A fuel of the plant: a combustion chamber's fuel stream and the heat it brings by its lower
+// heating value.
+struct TFuelInput {
+    std::string stream;
+    double heat; // n·LHV [kW]
+};
+
 struct TPlantSolution {
     std::vector<TStreamResult> streams;       // in the description's order
     std::vector<TComponentResult> components; // in the description's order
-    TPlantTable table;            // the components' y_D, y*_D and the plant's E_F, E_P, E_D, E_L, ε
-    double netPower;              // [kW]
-    int iterations;               // Newton steps taken
-    double residual;              // the largest scaled residual at the end
-    double energyResidual;        // the plant's energy balance, relative to its inflow
-    double exergyResidual;        // the plant's exergy balance, relative to its fuel
-    std::vector<double> unknowns; // where the next solve of the same plant may start
+    TPlantTable table;             // the components' y_D, y*_D and the plant's E_F, E_P, E_D, E_L, ε
+    double netPower;               // [kW]
+    std::vector<TFuelInput> fuels; // the fuels burnt, in the components' order
+    double heatInput;              // Σ of the fuels' n·LHV [kW]
+    std::optional<double> firstLawEfficiency; // net power over heatInput, where fuel is burnt
+    std::vector<std::string> warnings;        // what the faces print after "warning: "
+    int iterations;                           // Newton steps taken
+    double residual;                          // the largest scaled residual at the end
+    double energyResidual;                    // the plant's energy balance, relative to its inflow
+    double exergyResidual;                    // the plant's exergy balance, relative to its fuel
+    std::vector<double> unknowns;             // where the next solve of the same plant may start
 };
 
 // Solves the plant; `start`, a solution of a plant with the same streams and components (its

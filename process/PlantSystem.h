@@ -18,6 +18,7 @@ struct TUnknown {
     double scale;
     double low;
     double high;
+    int line = 0; // of its owner in the plant file
 };
 
 using TValues = std::vector<double>;

@@ -51,7 +51,7 @@ TWaterMachine runWaterMachine(Machine machine, const TWaterStream& inlet, double
     const water::TWaterState in = waterState(inlet);
     const double h1 = inlet.h;
     const double h2s = water::waterFromPs(pOut, in.s).h;
-    const double h2 = pump ? h1 + (h2s - h1) / efficiency : h1 - efficiency * (h1 - h2s);
+    const double h2 = machineOutletEnthalpy(h1, h2s, efficiency, pump);
     const water::TWaterState out = water::waterFromPh(pOut, h2);
 
     // Per kg: the work, and the changes of the flow exergy's parts from inlet to outlet, under the

@@ -33,6 +33,10 @@ inline constexpr double kT0 = 298.15;           // [K]
 inline constexpr double kP0 = 101.325;          // [kPa]
 inline constexpr double kMolarMass = 18.015268; // [kg/kmol], IF97's: the molar form is M times
 
+// The critical point: no saturated state exists at or above its pressure.
+inline constexpr double kCriticalTemperature = 647.096; // [K]
+inline constexpr double kCriticalPressure = 22064;      // [kPa]
+
 struct TWaterState {
     double T;   // [K]
     double p;   // [kPa]

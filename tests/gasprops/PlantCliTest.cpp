@@ -288,10 +288,20 @@ TEST_P(PlantErrors, MessageAndExitStatus) {
     EXPECT_EQ(run.out, "");
 }
 
+// A stream no component touches is left out of the plant, and said; the plant is solved.
+TEST(PlantCli, AStrayStreamIsAWarning) {
+    const PlantFile file(std::string(kGasTurbine) + "\n[streams.spare]\n");
+    const TRun run = runGasprops({"plant", file.path()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              "gasprops: warning: stream spare (line 42): no component takes it in or gives it out; it is "
+              "left out of the plant\n");
+    EXPECT_EQ(run.out.find("spare"), std::string::npos);
+}
+
 const PlantCase kPlantCases[] = {
-    {"UnderSpecifiedStream", std::string(kGasTurbine) + "\n[streams.spare]\n", 1,
-     "gasprops: The plant is under-specified by 7: give 7 more of these, or a component parameter that "
-     "fixes them: stream spare: flow of N2atm, flow of O2, flow of CO2, flow of H2O, flow of CH4, T, p\n"},
+    {"UnderSpecifiedFlow", replaced(kGasTurbine, "net_power = 5000\n", ""), 1,
+     "gasprops: The plant is under-specified by 1"},
     {"OutletPressureGivenTwice",
      replaced(kGasTurbine, "efficiency = 0.88\n", "efficiency = 0.88\noutlet_pressure = 101.325\n"), 1,
      "gasprops: The plant is over-specified by 1: these fix the same quantities, remove one of them: stream "
@@ -306,8 +316,7 @@ const PlantCase kPlantCases[] = {
      "gasprops: gas_turbine turbine (line 35): the plant does not converge with its outlet pressure above "
      "its inlet's ("},
     // Nothing to solve, and so no fuel.
-    {"Empty", "", 1,
-     "gasprops: The plant's exergy fuel is 0 kW: name the streams that are its fuel in [plant] fuel\n"},
+    {"Empty", "", 1, "gasprops: The plant holds no streams: describe its streams and its components\n"},
     {"SyntaxError", replaced(kGasTurbine, "[streams.compressed]", "[streams.compressed"), 1,
      "gasprops: {file}:10: Error while parsing table header: expected ']', saw '\\n' (column 20)\n"},
     {"UnknownComponentType", replaced(kGasTurbine, "type = \"compressor\"", "type = \"compresor\""), 1,
