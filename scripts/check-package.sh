@@ -30,8 +30,8 @@ doc_base=/usr/share/doc-base/zandril32-manual
 desktop=/usr/share/applications/zandril32.desktop
 
 # check_package with|without: makes the package from the build as it is and checks it, the manual
-# present or absent as told. Exits at once when lintian or installing fails; otherwise removes the
-# package again and returns non-zero when any check failed.
+# present or absent as told. Stops the script at a step that fails outright (lintian, installing,
+# running the programs); otherwise removes the package again and returns non-zero when a check failed.
 check_package() {
     local expect=$1 status=0
     rm -f "$build"/zandril32_*.deb
