@@ -87,7 +87,8 @@ class RunExample(SphinxDirective):
                 if not committed.is_file() or not filecmp.cmp(written, committed, shallow=False):
                     raise self.error(
                         f"docs/{name} is not what `{self.options['command']}` writes now: run the example "
-                        "again (cmake --build build --target cgam_report python_figures) and commit the result"
+                        "again (cmake --build build --target cgam_report combined_cycle_report python_figures) "
+                        "and commit the result"
                     )
         if "show-output" not in self.options:
             return []

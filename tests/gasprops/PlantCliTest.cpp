@@ -209,7 +209,7 @@ TEST(Plant, CgamSolves) {
 // Each example in every format; the json's keys hold whatever the plant (x for the wet steam of a
 // turbine's exhaust).
 TEST(Plant, EveryExampleInEveryFormat) {
-    for (const char* example : {"cgam.toml", "cgam-preheater-effectiveness.toml",
+    for (const char* example : {"cgam.toml", "cgam-preheater-effectiveness.toml", "combined-cycle.toml",
                                 "regenerative-gas-turbine.toml", "steam-boiler-rankine.toml"}) {
         SCOPED_TRACE(example);
         const std::string file = kExamples + "/" + example;

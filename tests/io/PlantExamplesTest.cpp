@@ -3,9 +3,12 @@
 #include "io/PlantFile.h"
 #include "process/PlantSolver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,9 +25,20 @@ const process::TStreamResult& stream(const process::TPlantSolution& s, const std
     throw std::out_of_range(name);
 }
 
+// Every plant file of examples/, so that a new one is tested as soon as it is added.
+std::vector<std::string> exampleFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(kExamples))
+        if (entry.path().extension() == ".toml")
+            files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 TEST(PlantExamples, EachSolvesWithItsBalancesClosed) {
-    for (const char* file : {"cgam.toml", "cgam-preheater-effectiveness.toml",
-                             "regenerative-gas-turbine.toml", "steam-boiler-rankine.toml"}) {
+    const std::vector<std::string> files = exampleFiles();
+    ASSERT_GE(files.size(), 5u) << kExamples;
+    for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const process::TPlantSolution s = solved(file);
         EXPECT_LT(std::fabs(s.energyResidual), 1e-9);
