@@ -162,10 +162,19 @@ TSaturation saturationAt(double T, double p) {
     return {T, p, region3Saturated(T, p, true), region3Saturated(T, p, false)};
 }
 
-// cp and w diverge at the critical point, where the equations give any sign: a value that is not
-// finite and above 0 is none.
+// Near the critical point region 3's cp and w may come out of any sign: a value that is not finite
+// and above 0 is none.
 std::optional<double> positiveOrNone(double value) {
     return std::isfinite(value) && value > 0 ? std::optional<double>(value) : std::nullopt;
+}
+
+// At the critical point cp diverges and the fluid's speed of sound vanishes, which region 3, an
+// analytic equation, does not follow: neither value is the fluid's, so both are left out there. The
+// band is where region 3's cp leaves its divergence's trend for rounding and the formulation's own
+// offsets (its critical point lies 1.6e-11 below kPc; the saturation line ends within 2e-11 of it).
+bool atCriticalPoint(double T, double p) {
+    constexpr double kBand = 1e-10; // relative
+    return std::fabs(T - if97::kTc) < kBand * if97::kTc && std::fabs(p - if97::kPc) < kBand * if97::kPc;
 }
 
 TWaterState stateOf(double T, double pkPa, int region, Phase phase, std::optional<double> x,
@@ -183,6 +192,8 @@ TWaterState stateOf(double T, double pkPa, int region, Phase phase, std::optiona
     state.cp = positiveOrNone(q.cp);
     state.cv = positiveOrNone(q.cv);
     state.w = positiveOrNone(q.w);
+    if (atCriticalPoint(T, pkPa / kPerMPa))
+        state.cp = state.w = std::nullopt;
     state.exFlow = (q.h - deadStateEnthalpy()) - kT0 * (q.s - deadStateEntropy());
     return state;
 }

@@ -44,7 +44,9 @@ struct TWaterState {
     double h;                // [kJ/kg]
     double s;                // [kJ/(kg·K)]
     // Single-phase values, and those of the saturated liquid (x = 0) or vapour (x = 1); none
-    // inside the dome, where cp is infinite and the speed of sound is not that of either phase.
+    // inside the dome, where cp is infinite and the speed of sound is not that of either phase. At
+    // the critical point (T and p within 1e-10 of 647.096 K and 22064 kPa) cp and w are none, cv
+    // is kept: cp diverges there and the fluid's speed of sound vanishes.
     std::optional<double> cp; // [kJ/(kg·K)]
     std::optional<double> cv; // [kJ/(kg·K)]
     std::optional<double> w;  // [m/s]
