@@ -16,18 +16,20 @@ namespace {
 using if97::TProperties;
 using runtime::numberText;
 
+constexpr double kPerMPa = 1000; // kPa per MPa
+
 // The range of the formulation [K], [MPa]: regions 1 to 3 and 2 up to kT25 at up to kPMax, region 5
 // above it at up to kPMax5. IF97 covers every p > 0; 1 Pa keeps every property finite and lies
 // far below any state of a plant.
-constexpr double kTMin = 273.15;
+constexpr double kTMin = kRange.TMin;
 constexpr double kT13 = 623.15; // the boundary of regions 1 and 3
-constexpr double kT25 = 1073.15;
-constexpr double kTMax = 2273.15;
+constexpr double kT25 = kRange.T25;
+constexpr double kTMax = kRange.TMax;
 constexpr double kPMin = 1e-6;
-constexpr double kPMax = 100;
-constexpr double kPMax5 = 50;
+constexpr double kPMax = kRange.pMax / kPerMPa;
+constexpr double kPMax5 = kRange.pMax5 / kPerMPa;
 
-constexpr double kPerMPa = 1000; // kPa per MPa
+static_assert(kCriticalTemperature == if97::kTc && kCriticalPressure == if97::kPc * kPerMPa);
 
 // The saturation pressure at kTMin [MPa]: no liquid below it within the range.
 double lowestSaturationPressure() {
