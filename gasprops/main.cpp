@@ -389,7 +389,7 @@ public:
 struct TStateArguments {
     std::string mix;
     std::string T;
-    std::string p = "101.325";
+    std::string p = number(p0);
 };
 
 // The output options of one command, as typed; read into io::TOutputOptions once parsed.
