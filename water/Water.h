@@ -36,7 +36,8 @@ struct TWaterRange {
 inline constexpr TWaterRange kRange = {
     .TMin = 273.15, .T25 = 1073.15, .TMax = 2273.15, .pMax = 100000, .pMax5 = 50000};
 
-// The critical point, where the saturation line ends.
+// The critical point, where the saturation line ends: no saturated state exists at or above its
+// pressure.
 inline constexpr double kCriticalTemperature = 647.096; // [K]
 inline constexpr double kCriticalPressure = 22064;      // [kPa]
 
@@ -44,10 +45,6 @@ inline constexpr double kCriticalPressure = 22064;      // [kPa]
 inline constexpr double kT0 = 298.15;           // [K]
 inline constexpr double kP0 = 101.325;          // [kPa]
 inline constexpr double kMolarMass = 18.015268; // [kg/kmol], IF97's: the molar form is M times
-
-// The critical point: no saturated state exists at or above its pressure.
-inline constexpr double kCriticalTemperature = 647.096; // [K]
-inline constexpr double kCriticalPressure = 22064;      // [kPa]
 
 struct TWaterState {
     double T;   // [K]
