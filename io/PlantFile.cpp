@@ -107,10 +107,13 @@ public:
             else if (entry.key == "components")
                 for (const auto& component : inFileOrder(table(entry, "components")))
                     readComponent(component);
+            else if (entry.key == "economics")
+                readEconomics(entry);
             else
                 fail(entry.line, std::string(entry.value->is_table() ? "unknown table " : "unknown key ") +
                                      inQuotes(entry.key) +
-                                     " (the tables of a plant file: ambient, plant, streams, components)");
+                                     " (the tables of a plant file: ambient, plant, streams, components, "
+                                     "economics)");
         }
         checkReferences();
         return std::move(plant_);
@@ -262,9 +265,11 @@ private:
                 if (!water)
                     fail(each.line, owner + ": x is for water streams only");
                 stream.quality = number(each, owner);
+            } else if (each.key == "cost" || each.key == "cost_lhv") {
+                (each.key == "cost" ? stream.cost : stream.costLhv) = number(each, owner);
             } else {
                 fail(each.line, owner + ": unknown key " + inQuotes(each.key) +
-                                    " (the keys of a stream: fluid, mix, T, p, m, n, x)");
+                                    " (the keys of a stream: fluid, mix, T, p, m, n, x, cost, cost_lhv)");
             }
         }
         plant_.streams.push_back(std::move(stream));
@@ -305,7 +310,7 @@ private:
         std::vector<std::vector<TReference>> given(keys.size());
         std::vector<int> givenLine(keys.size(), 0);
         for (const auto& each : entries) {
-            if (each.key == "type")
+            if (each.key == "type" || readPurchaseCost(each, owner, component))
                 continue;
             const auto key =
                 std::find_if(keys.begin(), keys.end(), [&](const TPortInfo& k) { return k.key == each.key; });
@@ -368,7 +373,48 @@ private:
             list += ", " + std::string(key.key);
         for (const auto& parameter : parameters)
             list += ", " + std::string(parameter.name);
-        return list;
+        return list + ", Z, cost_function";
+    }
+
+    // --- Economics: what the plant's exergy costing takes ---
+
+    void readEconomics(const TEntry& entry) {
+        const std::string owner = "[economics]";
+        process::TEconomics economics;
+        economics.line = entry.line;
+        for (const auto& each : inFileOrder(table(entry, "economics"))) {
+            if (each.key == "crf")
+                economics.crf = number(each, owner);
+            else if (each.key == "interest")
+                economics.interest = number(each, owner);
+            else if (each.key == "life")
+                economics.life = number(each, owner);
+            else if (each.key == "maintenance")
+                economics.maintenance = number(each, owner);
+            else if (each.key == "hours")
+                economics.hours = number(each, owner);
+            else if (each.key == "currency")
+                economics.currency = text(each, owner, "a string");
+            else
+                fail(each.line, owner + ": unknown key " + inQuotes(each.key) +
+                                    " (the keys of [economics]: crf, interest, life, maintenance, hours, "
+                                    "currency)");
+        }
+        plant_.economics = std::move(economics);
+    }
+
+    // A component's purchase cost, Z or cost_function; false for any other key.
+    bool readPurchaseCost(const TEntry& entry, const std::string& owner,
+                          process::TComponentDescription& component) const {
+        if (entry.key == "Z") {
+            component.purchaseCost = number(entry, owner);
+        } else if (entry.key == "cost_function") {
+            component.costFunction = text(entry, owner, "a formula in a string");
+            component.costFunctionLine = entry.line;
+        } else {
+            return false;
+        }
+        return true;
     }
 
     // Every stream named is described, and enters and leaves at most one component.

@@ -3,6 +3,7 @@
 #include "mixture/TgmistE.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,11 @@ TEntry number(std::string unit, double value, TNumberFormat format) {
 TEntry text(std::string value) { return {.value = std::move(value)}; }
 
 TEntry none() { return {}; }
+
+TEntry named(std::string key, TEntry entry) {
+    entry.key = std::move(key);
+    return entry;
+}
 
 TEntry optionalRate(const std::optional<double>& value) {
     return value ? number("kW", *value, kRate) : none();
@@ -97,9 +103,42 @@ TReportPart componentTable(const std::vector<process::TComponentResult>& compone
     return part;
 }
 
-TEntry named(std::string key, TEntry entry) {
-    entry.key = std::move(key);
-    return entry;
+// --- Costs ---
+
+constexpr TNumberFormat kMoney{12, 2};
+
+// A cost, or none where it has no meaning (a cost per exergy of no exergy).
+TEntry money(const std::string& unit, double value, TNumberFormat format = kMoney) {
+    return std::isfinite(value) ? number(unit, value, format) : none();
+}
+
+// The exergy costs as four parts, "costs.streams", "costs.components", "costs.products" and
+// "costs.plant": in json the members of one object "costs".
+std::vector<TReportPart> costParts(const process::TPlantCosts& costs) {
+    const std::string perGJ = costs.currency + "/GJ", perHour = costs.currency + "/h";
+    TReportPart streams{.key = "costs.streams", .title = "Stream costs", .isTable = true};
+    streams.table.columns = {"stream", "c", "C"};
+    for (const process::TStreamCost& s : costs.streams)
+        streams.table.rows.push_back({text(s.name), money(perGJ, s.c), money(perHour, s.C)});
+    TReportPart components{.key = "costs.components", .title = "Component costs", .isTable = true};
+    components.table.columns = {"component", "Z", "c_F", "c_P", "C_F", "C_P", "C_D", "r", "f"};
+    for (const process::TComponentCost& c : costs.components)
+        components.table.rows.push_back(
+            {text(c.name), money(perHour, c.Z), money(perGJ, c.cF), money(perGJ, c.cP), money(perHour, c.CF),
+             money(perHour, c.CP), money(perHour, c.CD), money("", c.r, kRatio), money("", c.f, kRatio)});
+    TReportPart products{.key = "costs.products", .title = "Product costs", .isTable = true};
+    products.table.columns = {"product", "c", "C"};
+    for (const process::TProductCost& p : costs.products)
+        products.table.rows.push_back({text(p.name), money(perGJ, p.c), money(perHour, p.C)});
+    TReportPart plant{.key = "costs.plant",
+                      .title = "Plant costs",
+                      .quantities = {
+                          named("C_fuel", money(perHour, costs.CFuel)),
+                          named("Z", money(perHour, costs.Z)),
+                          named("C_products", money(perHour, costs.CProducts)),
+                          named("residual", number("", costs.residual, kResidual)),
+                      }};
+    return {std::move(streams), std::move(components), std::move(products), std::move(plant)};
 }
 
 } // namespace
@@ -127,6 +166,9 @@ TReport plantReport(const process::TPlantSolution& solution) {
                                 named("iterations", number("", solution.iterations, kCount)),
                                 named("residual", number("", solution.residual, kResidual)),
                             }});
+    if (solution.costs)
+        for (TReportPart& part : costParts(*solution.costs))
+            report.parts.push_back(std::move(part));
     return report;
 }
 

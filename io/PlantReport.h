@@ -16,6 +16,11 @@
 // plant: ex_F, ex_P, ex_D, ex_L [kW], epsilon, the net power [kW], and the plant's energy and
 //   exergy balances' residuals (relative to its inflow and its fuel).
 // solver: the Newton steps taken and the largest scaled residual at the end.
+// costs (a plant with economics; process/PlantCosts.h), in json one object of four members:
+//   streams: c per GJ of exergy and C per h of each stream; components: Z (Ż per h), c_F, c_P
+//   per GJ, C_F, C_P, C_D per h, r and f; products: c and C of each product stream and of the net
+//   power; plant: C_fuel, Z, C_products per h and the residual of their balance. Costs in the
+//   plant's currency ("units" when it names none); a cost per exergy of no exergy is none.
 
 namespace io {
 

@@ -315,8 +315,12 @@ Json jsonDocument(const TReport& report, Digits digits) {
         } else {
             object = jsonObject(part.quantities, digits);
         }
+        // A dotted key ("costs.plant") places the part in the object of its first part.
+        const std::size_t dot = part.key.find('.');
         if (part.key.empty())
             document.update(object);
+        else if (dot != std::string::npos)
+            document[part.key.substr(0, dot)][part.key.substr(dot + 1)] = std::move(object);
         else
             document[part.key] = std::move(object);
     }

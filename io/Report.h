@@ -48,8 +48,9 @@ struct TTable {
     std::vector<std::vector<TEntry>> rows{}; // a cell per column; the cells' keys are unused
 };
 
-// A part of a report: quantities or a table. In json, a part with a key is an object of that key,
-// and one without has its quantities at the top level; in the table and markdown formats the title
+// A part of a report: quantities or a table. In json, a part with a key is an object of that key
+// (a dotted key "costs.plant": the member "plant" of the object "costs"), and one without has its
+// quantities at the top level; in the table and markdown formats the title
 // heads the part, and parts are separated by a blank line.
 struct TReportPart {
     std::string key{};

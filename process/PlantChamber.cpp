@@ -152,6 +152,18 @@ public:
     }
 
     bool heatLeavesPlant(const TComponentView&) const override { return true; }
+
+    // The fuel is its fuel, the gas's gain over the oxidant its product; the products take the
+    // balance.
+    TCostRule costRule(const TComponentView& c) const override {
+        const int oxidant = c.inlets[0], fuel = c.inlets[1], out = c.outlets[0];
+        return {.fuel = {{fuel, 1}}, .product = {{out, 1}, {oxidant, -1}}, .keeps = {}, .balance = {out}};
+    }
+
+    void costVariables(const TSolvedPlant& solved, const TComponentView& c,
+                       TCostVariables& v) const override {
+        v["pressure_ratio"] = solved.result(c.outlets[0]).p / solved.result(c.inlets[0]).p;
+    }
 };
 
 } // namespace

@@ -29,7 +29,11 @@ struct TStreamDescription {
     std::optional<double> massFlow;          // [kg/s]
     std::optional<double> molarFlow;         // [kmol/s]
     std::optional<double> quality;           // water only, 0 to 1
-    int line = 0;                            // of its table in the plant file; 0 when built in code
+    // What a stream entering the plant costs, with [economics]: per GJ of its total exergy, or per
+    // GJ of its lower heating value. One at most; none: it comes from the surroundings at no cost.
+    std::optional<double> cost;
+    std::optional<double> costLhv;
+    int line = 0; // of its table in the plant file; 0 when built in code
 };
 
 enum class TComponentType {
@@ -60,6 +64,11 @@ struct TComponentDescription {
     std::vector<std::string> outlets;
     std::map<std::string, double, std::less<>> parameters;
     int line = 0;
+    // Its purchase cost, with [economics]: a number, or a formula in its own variables
+    // (process/PlantCosts.h) written on costFunctionLine. None: it costs nothing.
+    std::optional<double> purchaseCost;
+    std::optional<std::string> costFunction;
+    int costFunctionLine = 0;
 };
 
 // --- What each type takes: its ports and its parameters ------------------------------------------
@@ -130,6 +139,22 @@ struct TPlantExergy {
     std::vector<TStreamGain> productGains;
 };
 
+// The economics of the plant's exergy costing: the capital recovery factor (given, or from an
+// interest rate and a life), the maintenance factor and the hours of operation per year turn each
+// component's purchase cost Z into its cost rate Ż = Z·CRF·φ/(hours·3600).
+struct TEconomics {
+    std::optional<double> crf;
+    std::optional<double> interest; // per year, a fraction: 0.1 for 10 %
+    std::optional<double> life;     // [years]
+    double maintenance = 1;         // φ
+    double hours = 8760;            // of operation per year
+    std::string currency;           // the reports' name of the money; none: "units"
+    int line = 0;                   // of [economics] in the plant file
+
+    // i(1+i)^n/((1+i)^n − 1), or the CRF given, or 1/n for no interest.
+    double capitalRecovery() const;
+};
+
 struct TPlantDescription {
     // The surroundings: where the streams that leave the plant go and what enters it from. The
     // exergies are measured from the dead state 298.15 K and 101.325 kPa whatever the ambient.
@@ -140,6 +165,7 @@ struct TPlantDescription {
     std::optional<double> netPower; // [kW], given
     int netPowerLine = 0;
     TPlantExergy exergy;
+    std::optional<TEconomics> economics; // none: no costs
 };
 
 // Where a fault of a plant lies: the part of the description it concerns, the key and the line of
@@ -151,6 +177,7 @@ struct TPlantSite {
         ambient,   // [ambient]
         stream,    // a stream, by name
         component, // a component, by name
+        economics, // [economics]
     };
     Kind kind = Kind::plant;
     std::string name;   // the stream's or component's

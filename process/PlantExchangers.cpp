@@ -44,6 +44,27 @@ public:
         }
     }
 
+    // The hot side's loss is its fuel, the cold side's gain its product; the hot side leaves at its
+    // inlet's cost per exergy (F rule), the cold side takes the balance.
+    TCostRule costRule(const TComponentView& c) const override {
+        const int hotIn = c.inlets[0], coldIn = c.inlets[1], hotOut = c.outlets[0], coldOut = c.outlets[1];
+        return {.fuel = {{hotIn, 1}, {hotOut, -1}},
+                .product = {{coldOut, 1}, {coldIn, -1}},
+                .keeps = {{hotOut, hotIn}},
+                .balance = {coldOut}};
+    }
+
+    // The counter-current log-mean temperature difference [K]; NaN where an end's difference is
+    // not positive.
+    void costVariables(const TSolvedPlant& solved, const TComponentView& c,
+                       TCostVariables& v) const override {
+        const double d1 = solved.result(c.inlets[0]).T - solved.result(c.outlets[1]).T;
+        const double d2 = solved.result(c.outlets[0]).T - solved.result(c.inlets[1]).T;
+        v["dT_lm"] = !(d1 > 0 && d2 > 0)                             ? NAN
+                     : std::fabs(d1 - d2) <= 1e-9 * std::max(d1, d2) ? d1
+                                                                     : (d1 - d2) / std::log(d1 / d2);
+    }
+
 protected:
     std::string_view hotRatio_, coldRatio_;
     TRule rule_;
@@ -329,6 +350,24 @@ public:
     }
 
     bool heatLeavesPlant(const TComponentView& c) const override { return !cooled(c); }
+
+    // A dissipative component: its inlets are its fuel, its outlets its product. The cooling
+    // stream leaves at its inlet's cost per exergy (0 when it leaves the plant); the condensate
+    // takes the balance.
+    TCostRule costRule(const TComponentView& c) const override {
+        TCostRule rule = TComponentModel::costRule(c);
+        if (cooled(c)) {
+            rule.keeps = {{c.outlets[1], c.inlets[1]}};
+            rule.balance = {c.outlets[0]};
+        }
+        return rule;
+    }
+
+    void costVariables(const TSolvedPlant& solved, const TComponentView& c,
+                       TCostVariables& v) const override {
+        if (cooled(c))
+            TExchangerModel::costVariables(solved, c, v);
+    }
 
 private:
     static bool cooled(const TComponentView& c) { return c.inlets.size() > 1; }

@@ -100,6 +100,25 @@ public:
         return r;
     }
 
+    // A compressor's or pump's power is its fuel, its fluid's gain its product, its outlet takes
+    // the balance; a turbine's fluid's loss is its fuel, its outlet leaves at its inlet's cost per
+    // exergy (F rule) and its power takes the balance.
+    TCostRule costRule(const TComponentView& c) const override {
+        const int in = c.inlets[0], out = c.outlets[0];
+        const std::vector<TCostTerm> power{{-1, 1}}, change{{out, 1}, {in, -1}}, loss{{in, 1}, {out, -1}};
+        if (takes_)
+            return {.fuel = power, .product = change, .keeps = {}, .balance = {out}};
+        return {.fuel = loss, .product = power, .keeps = {{out, in}}, .balance = {}};
+    }
+
+    void costVariables(const TSolvedPlant& solved, const TComponentView& c,
+                       TCostVariables& v) const override {
+        const TStreamResult& in = solved.result(c.inlets[0]);
+        const TStreamResult& out = solved.result(c.outlets[0]);
+        v["pressure_ratio"] = out.p / in.p;
+        v["efficiency"] = efficiencyOf(c, in, out);
+    }
+
     // A machine driven against its pressures (a turbine to a higher one) has no solution, and
     // Newton's method fails on it or ends in a state no machine reaches. The pressures at x, whose
     // equations (given values and ratios) are linear and so met first, show such a machine: the

@@ -10,6 +10,7 @@
 #include "process/PlantSolver.h"
 #include "process/PlantSystem.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,30 @@ struct TComponentView {
     // PlantError naming this component (and its line).
     [[noreturn]] void fail(const std::string& what) const;
 };
+
+// A term of a component's exergy-cost fuel or product: a stream's cost rate, or its power's, with
+// a sign (a turbine's fuel is its inlet less its outlet).
+struct TCostTerm {
+    int stream = -1; // -1: the component's power
+    double sign = 1;
+};
+
+// How a component's costs are shared (specific exergy costing, on total exergy). The component's
+// cost balance, Σ Ċ in + Ċ of power taken + Ż = Σ Ċ out + Ċ of power given, fixes one cost; its
+// auxiliary rules fix the others: each outlet of `keeps` leaves at the cost per exergy of its inlet
+// (the F rule of a turbine's working fluid, an exchanger's hot side), and the outlets of `balance`
+// share one cost per exergy, the one the balance gives them. With `balance` empty the power the
+// component gives takes the balance. An outlet that leaves the plant as no product costs 0 instead
+// of its rule. `fuel` and `product` define c_F, c_P and C_D in the component's cost table.
+struct TCostRule {
+    std::vector<TCostTerm> fuel;
+    std::vector<TCostTerm> product;
+    std::vector<std::pair<int, int>> keeps; // {outlet, inlet}
+    std::vector<int> balance;
+};
+
+// The variables of a component's purchase-cost formula, by name.
+using TCostVariables = std::map<std::string, double, std::less<>>;
 
 class TComponentModel {
 public:
@@ -81,6 +106,15 @@ public:
     virtual std::vector<std::string> fuelStreams(const TComponentView& c) const {
         (void)c;
         return {};
+    }
+    // Its cost rule; by default a node's: its inlets are its fuel, its outlets its product and
+    // share the cost per exergy its balance gives them (mixer, splitter, condenser to the
+    // surroundings).
+    virtual TCostRule costRule(const TComponentView& c) const;
+    // The variables its purchase-cost formula may read besides its ports' m_, T_ and p_, its power
+    // and its heat, which every component has (a machine's efficiency, an exchanger's dT_lm).
+    virtual void costVariables(const TSolvedPlant& solved, const TComponentView& c, TCostVariables& v) const {
+        (void)solved, (void)c, (void)v;
     }
     // Whether the heat of its result leaves the plant (a chamber's loss, a condenser's rejection).
     virtual bool heatLeavesPlant(const TComponentView& c) const {

@@ -177,4 +177,8 @@ struct TSolvedPlant {
     double unknown(int i) const { return x[static_cast<std::size_t>(i)]; }
 };
 
+// The plant's exergy costs (PlantCosts.h) from its solution and its components' results, in the
+// components' order; for a plant with economics.
+TPlantCosts costPlant(const TSolvedPlant& solved, const std::vector<TComponentResult>& results);
+
 } // namespace process::plant

@@ -232,6 +232,8 @@ TPlantSolution solvePlant(const TPlantDescription& plant, const TPlantSolution* 
     }
     solution.energyResidual = (energyIn - energyOut - netPower - heatOut) / exF;
     solution.exergyResidual = (exergyIn - exergyOut - netPower - solution.table.exD) / exF;
+    if (plant.economics)
+        solution.costs = costPlant(solved, solution.components);
     return solution;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "process/Components.h"
+#include "process/PlantCosts.h"
 #include "process/PlantDescription.h"
 
 #include <optional>
@@ -73,6 +74,7 @@ struct TPlantSolution {
     double energyResidual;                    // the plant's energy balance, relative to its inflow
     double exergyResidual;                    // the plant's exergy balance, relative to its fuel
     std::vector<double> unknowns;             // where the next solve of the same plant may start
+    std::optional<TPlantCosts> costs;         // with the plant's economics (PlantCosts.h)
 };
 
 // Solves the plant; `start`, a solution of a plant with the same streams and components (its
