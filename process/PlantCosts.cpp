@@ -261,12 +261,14 @@ private:
         return lowerHeatingValue(amounts);
     }
 
-    // c_a = c_b: Ċ_a − (E_a/E_b)·Ċ_b = 0.
-    void sameCost(int component, int a, int b) {
-        const int r = system_.row(component, 0);
-        const double Eb = exergy(b);
-        system_.at(r, a, Eb > 0 ? 1 : Eb);
-        system_.at(r, b, Eb > 0 ? -exergy(a) / Eb : -exergy(a));
+    // c_a = c_b: Ċ_a − (E_a/E_b)·Ċ_b = 0. A stream without exergy has no cost per exergy to pass on.
+    void sameCost(const TComponentView& c, int a, int b) {
+        if (!(exergy(b) > 0))
+            c.fail("the stream '" + network_.given(b).name + "' carries " + numberText(exergy(b)) +
+                   " kW of exergy, so no cost per exergy for '" + network_.given(a).name + "' to follow");
+        const int r = system_.row(static_cast<int>(c.index), 0);
+        system_.at(r, a, 1);
+        system_.at(r, b, -exergy(a) / exergy(b));
     }
 
     void addComponentRules(const TComponentView& c) {
@@ -284,7 +286,7 @@ private:
         const TCostRule rule = model.costRule(c);
         for (const auto& [outlet, inlet] : rule.keeps)
             if (!wasted(outlet))
-                sameCost(k, outlet, inlet);
+                sameCost(c, outlet, inlet);
         std::vector<int> sharing;
         for (const int s : rule.balance)
             if (!wasted(s))
@@ -294,7 +296,7 @@ private:
                    "' leaves the plant and is no product, so nothing bears its cost: name it a product in "
                    "[plant] product_gains, or let a component take it in");
         for (std::size_t i = 1; i < sharing.size(); ++i)
-            sameCost(k, sharing[i], sharing[0]);
+            sameCost(c, sharing[i], sharing[0]);
     }
 
     // The power the turbines give is pooled at their average cost per exergy; each consumer pays it:

@@ -116,7 +116,7 @@ public:
         const TStreamResult& in = solved.result(c.inlets[0]);
         const TStreamResult& out = solved.result(c.outlets[0]);
         v["pressure_ratio"] = out.p / in.p;
-        v["efficiency"] = efficiencyOf(c, in, out);
+        v["efficiency"] = c.has("efficiency") ? c.parameter("efficiency") : efficiencyOf(c, in, out);
     }
 
     // A machine driven against its pressures (a turbine to a higher one) has no solution, and
