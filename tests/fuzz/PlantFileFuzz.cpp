@@ -28,6 +28,7 @@ void checkDescription(const process::TPlantDescription& plant) {
         require(finite(stream.T) && finite(stream.p) && finite(stream.massFlow) && finite(stream.molarFlow) &&
                 finite(stream.quality));
         require(!(stream.massFlow && stream.molarFlow));
+        require(finite(stream.cost) && finite(stream.costLhv));
         require(stream.fluid == process::TFluid::water ? !stream.composition : !stream.quality);
         require(stream.line > 0);
     }
@@ -40,7 +41,12 @@ void checkDescription(const process::TPlantDescription& plant) {
             require(described.count(outlet) && leaving.insert(outlet).second);
         for (const auto& [name, value] : component.parameters)
             require(std::isfinite(value));
+        require(finite(component.purchaseCost) &&
+                (!component.costFunction || component.costFunctionLine > 0));
     }
+    if (const auto& e = plant.economics)
+        require(finite(e->crf) && finite(e->interest) && finite(e->life) && std::isfinite(e->maintenance) &&
+                std::isfinite(e->hours) && e->line > 0);
     for (const auto& fuel : plant.exergy.fuelStreams)
         require(described.count(fuel) == 1);
     for (const auto& gain : plant.exergy.productGains)

@@ -47,6 +47,13 @@ void checkSolution(const process::TPlantSolution& s) {
     require(finite(s.netPower) && finite(s.residual) && finite(s.energyResidual) && finite(s.exergyResidual));
     for (const double x : s.unknowns)
         require(finite(x));
+    if (s.costs) {
+        for (const process::TStreamCost& c : s.costs->streams)
+            require(finite(c.C) && c.C >= 0);
+        for (const process::TComponentCost& c : s.costs->components)
+            require(finite(c.Z) && c.Z >= 0 && finite(c.CF) && finite(c.CP));
+        require(finite(s.costs->CFuel) && finite(s.costs->Z) && finite(s.costs->CProducts));
+    }
 }
 
 } // namespace
@@ -64,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Solved again from its own solution, it stays solved.
         checkSolution(process::solvePlant(plant, &solution));
         std::ostringstream out;
-        for (const io::Format format : {io::Format::Table, io::Format::Csv, io::Format::Json, io::Format::Markdown})
+        for (const io::Format format :
+             {io::Format::Table, io::Format::Csv, io::Format::Json, io::Format::Markdown})
             io::writeReport(out, io::plantReport(solution), format);
     } catch (const process::PlantError&) {
     }

@@ -349,6 +349,25 @@ TEST(PlantCosts, BalancesAndRulesHoldInEveryComponent) {
     }
 }
 
+TEST(PlantCosts, ReaderTakesEconomicsPricesAndPurchaseCosts) {
+    const TPlantDescription plant = io::parsePlantText(kBypassPlant, "costs.toml");
+    ASSERT_TRUE(plant.economics);
+    EXPECT_EQ(plant.economics->interest, 0.08);
+    EXPECT_EQ(plant.economics->life, 20);
+    EXPECT_EQ(plant.economics->hours, 7500);
+    EXPECT_EQ(plant.economics->maintenance, 1);
+    EXPECT_EQ(plant.economics->currency, "");
+    EXPECT_EQ(plant.economics->line, 6);
+    EXPECT_EQ(named(plant.streams, "f").costLhv, 4);
+    EXPECT_FALSE(named(plant.streams, "f").cost);
+    EXPECT_EQ(named(plant.components, "S").purchaseCost, 1e4);
+    const TComponentDescription& ac = named(plant.components, "AC");
+    EXPECT_FALSE(ac.purchaseCost);
+    EXPECT_EQ(ac.costFunction, "39.5 * m_inlet / (0.9 - efficiency) * pressure_ratio * ln(pressure_ratio)");
+    EXPECT_EQ(ac.costFunctionLine, 30);
+    EXPECT_EQ(solvePlant(plant).costs->currency, "units");
+}
+
 TEST(PlantCosts, CapitalRecoveryFactorOfAnInterestAndALife) {
     const auto crf = [](std::optional<double> given, std::optional<double> interest,
                         std::optional<double> life) {

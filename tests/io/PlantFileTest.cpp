@@ -251,10 +251,25 @@ TEST(PlantFile, MalformedFilesAreNamedByLineTableAndKey) {
          "bad.toml:3: Error while parsing key-value pair: cannot redefine existing integer 'T' (column 5)"},
         {"unknown table", "[ambient]\n[pumps]\n",
          "bad.toml:2: unknown table 'pumps' (the tables of a plant file: ambient, plant, streams, "
-         "components)"},
+         "components, economics)"},
         {"unknown top-level key", "title = 'CGAM'\n",
-         "bad.toml:1: unknown key 'title' (the tables of a plant file: ambient, plant, streams, components)"},
+         "bad.toml:1: unknown key 'title' (the tables of a plant file: ambient, plant, streams, components, "
+         "economics)"},
         {"streams not a table", "streams = ['1']\n", "bad.toml:1: streams must be a table"},
+        {"economics not a table", "economics = 0.1\n", "bad.toml:1: economics must be a table"},
+        {"economics unknown key", "[economics]\ncrf = 0.1\nrate = 0.05\n",
+         "bad.toml:3: [economics]: unknown key 'rate' (the keys of [economics]: crf, interest, life, "
+         "maintenance, hours, currency)"},
+        {"economics not a number", "[economics]\nhours = '8000'\n",
+         "bad.toml:2: [economics]: hours must be a number"},
+        {"currency not a text", "[economics]\ncurrency = 1\n",
+         "bad.toml:2: [economics]: currency must be a string"},
+        {"stream cost not a number", "[streams.f]\ncost_lhv = 'cheap'\n",
+         "bad.toml:2: stream 'f': cost_lhv must be a number"},
+        {"purchase cost not a number", "[components.AC]\ntype = 'compressor'\nZ = '1e6'\n",
+         "bad.toml:3: component 'AC': Z must be a number"},
+        {"cost function not a text", "[components.AC]\ntype = 'compressor'\ncost_function = 3\n",
+         "bad.toml:3: component 'AC': cost_function must be a formula in a string"},
         {"ambient not a table", "ambient = 298.15\n", "bad.toml:1: ambient must be a table"},
         {"ambient unknown key", "[ambient]\nT = 298.15\nP = 101.3\n",
          "bad.toml:3: [ambient]: unknown key 'P' (the keys of [ambient]: T, p)"},
@@ -283,7 +298,8 @@ TEST(PlantFile, MalformedFilesAreNamedByLineTableAndKey) {
          "bad.toml:4: [plant] product_gains: the stream '0' is not described in [streams]"},
         {"stream not a table", "[streams]\n1 = 298.15\n", "bad.toml:2: stream '1' must be a table"},
         {"stream unknown key", "# the air\n[streams.7]\nTemp = 298.15\n",
-         "bad.toml:3: stream '7': unknown key 'Temp' (the keys of a stream: fluid, mix, T, p, m, n, x)"},
+         "bad.toml:3: stream '7': unknown key 'Temp' (the keys of a stream: fluid, mix, T, p, m, n, x, cost, "
+         "cost_lhv)"},
         {"stream quoted name", "[streams.\"6p\"]\nT = '300 K'\n",
          "bad.toml:2: stream '6p': T must be a number"},
         {"stream infinite", "[streams.1]\nm = inf\n", "bad.toml:2: stream '1': m must be a finite number"},
@@ -322,10 +338,11 @@ TEST(PlantFile, MalformedFilesAreNamedByLineTableAndKey) {
          "superheater)"},
         {"component unknown key", streams12 + compressor12 + "eta = 0.86\n",
          "bad.toml:7: component 'AC': unknown key 'eta' (the keys of a compressor: type, inlet, outlet, "
-         "pressure_ratio, outlet_pressure, efficiency, power)"},
+         "pressure_ratio, outlet_pressure, efficiency, power, Z, cost_function)"},
         {"another type's key", "[components.E]\ntype = 'economizer'\npinch = 10\n",
          "bad.toml:3: component 'E': unknown key 'pinch' (the keys of an economizer: type, gas_inlet, "
-         "water_inlet, gas_outlet, water_outlet, gas_pressure_ratio, water_pressure_ratio, duty, approach)"},
+         "water_inlet, gas_outlet, water_outlet, gas_pressure_ratio, water_pressure_ratio, duty, approach, "
+         "Z, cost_function)"},
         {"parameter not a number", streams12 + compressor12 + "efficiency = '86 %'\n",
          "bad.toml:7: component 'AC': efficiency must be a number"},
         {"parameter infinite", streams12 + compressor12 + "power = +inf\n",
