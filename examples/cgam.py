@@ -4,9 +4,10 @@
 The CGAM problem (Valero et al., 1994) with the inputs of Bejan, Tsatsaronis and Moran, Thermal
 Design and Optimization (1996): a regenerative gas turbine of 30 MW net whose exhaust raises 14 kg/s
 of saturated steam at 20 bar in a heat-recovery boiler. The plant file holds the whole network; this
-script solves it, prints the state table and the exergy balance per component, and writes
-docs/cgam.md with both, the comparison with the published values and with a commercial tool, and a
-figure of the exergy destroyed per component (docs/cgam-exergy-destruction.svg).
+script solves it, prints the state table, the exergy balance and the exergy costs per component
+(the cost model of examples/cgam-costs.toml), and writes docs/cgam.md with them, the comparison
+with the published values and with a commercial tool, and a figure of the exergy destroyed per
+component (docs/cgam-exergy-destruction.svg).
 
     PYTHONPATH=build/python /usr/bin/python3 examples/cgam.py [--output-dir DIR]
 """
@@ -19,6 +20,9 @@ from pathlib import Path
 import gasprops
 
 PLANT_FILE = Path(__file__).resolve().with_name("cgam.toml")
+# The same plant with the problem's cost model: [economics], the methane's price and the purchase
+# cost of each component.
+COST_FILE = Path(__file__).resolve().with_name("cgam-costs.toml")
 
 STREAM_NAMES = {
     "1": "air in",
@@ -52,6 +56,14 @@ PUBLISHED_GAS = {"N2": 0.7507, "O2": 0.1372, "CO2": 0.0314, "H2O": 0.0807}
 # destroyed per component [kW].
 TOOL_T7 = 430.04
 TOOL_DESTRUCTION = {"CC": 25314, "GT": 2994, "APH": 2560, "EV": 4587, "EC": 1911, "AC": 2100}
+# The exergoeconomic results quoted for the study's design (Bejan, Tsatsaronis and Moran, 1996):
+# c_F and c_P [$/GJ], C_D [$/h] and f per component.
+PUBLISHED_COSTS = {
+    "AC": (7.6, 8.8, 57.6, 0.498),
+    "APH": (7.0, 8.6, 70.7, 0.148),
+    "CC": (3.8, 5.8, 421.0, 0.010),
+    "GT": (7.0, 7.5, 76.7, 0.386),
+}
 
 
 def rows(table) -> dict[str, dict]:
@@ -62,6 +74,11 @@ def rows(table) -> dict[str, dict]:
 def solve() -> tuple[dict[str, dict], dict[str, dict], dict, gasprops.PlantResult]:
     result = gasprops.Plant.from_file(PLANT_FILE).solve()
     return rows(result.streams), rows(result.components), result.plant, result
+
+
+def solve_costs() -> dict:
+    """The exergy costs of the plant with its cost model (PlantResult.costs)."""
+    return gasprops.Plant.from_file(COST_FILE).solve().costs
 
 
 # --- Tables ------------------------------------------------------------------------------------------
@@ -129,6 +146,39 @@ def comparison_rows(streams: dict[str, dict], components: dict[str, dict], resul
     return header, body
 
 
+def cost_rows(costs: dict) -> tuple[list[str], list[list[str]]]:
+    header = ["Component", "Ż [$/h]", "c_F [$/GJ]", "c_P [$/GJ]", "Ċ_F [$/h]", "Ċ_P [$/h]", "Ċ_D [$/h]",
+              "r [%]", "f [%]"]  # fmt: skip
+    body = []
+    for name, c in costs["components"].items():
+        body.append([
+            COMPONENT_NAMES[name], f"{c['Z']:.2f}", f"{c['c_F']:.2f}", f"{c['c_P']:.2f}", f"{c['C_F']:.1f}",
+            f"{c['C_P']:.1f}", f"{c['C_D']:.1f}", f"{100 * c['r']:.1f}", f"{100 * c['f']:.1f}",
+        ])  # fmt: skip
+    return header, body
+
+
+def product_rows(costs: dict) -> tuple[list[str], list[list[str]]]:
+    header = ["Product", "c [$/GJ]", "Ċ [$/h]"]
+    names = {"9": "Steam (stream 9)", "net power": "Net power"}
+    body = [[names.get(name, name), f"{p['c']:.2f}", f"{p['C']:.1f}"] for name, p in costs["products"].items()]
+    plant = costs["plant"]
+    body.append(["**All products**", "", f"{plant['C_products']:.1f}"])
+    return header, body
+
+
+def cost_comparison_rows(costs: dict) -> tuple[list[str], list[list[str]]]:
+    header = ["Component", "c_F [$/GJ]", "c_P [$/GJ]", "Ċ_D [$/h]", "f [%]"]
+    body = []
+    for name, (c_F, c_P, C_D, f) in PUBLISHED_COSTS.items():
+        c = costs["components"][name]
+        body.append([
+            COMPONENT_NAMES[name], f"{c['c_F']:.2f} / {c_F:.1f}", f"{c['c_P']:.2f} / {c_P:.1f}",
+            f"{c['C_D']:.1f} / {C_D:.1f}", f"{100 * c['f']:.1f} / {100 * f:.1f}",
+        ])  # fmt: skip
+    return header, body
+
+
 # --- The report ---------------------------------------------------------------------------------------
 
 
@@ -151,8 +201,11 @@ def write_figure(components: dict[str, dict], plant: dict, path: Path) -> None:
     plt.close(figure)
 
 
-def report(streams, components, plant, result, figure_name: str) -> str:
+def report(streams, components, plant, result, costs, figure_name: str) -> str:
     solver = result.solver
+    cost_plant = costs["plant"]
+    residual = cost_plant["residual"]
+    residual_text = "below 1e-12" if abs(residual) < 1e-12 else f"{residual:.1e}"
     lines = [
         "# The CGAM cogeneration plant with gasprops",
         "",
@@ -211,6 +264,40 @@ def report(streams, components, plant, result, figure_name: str) -> str:
         "",
         markdown_table(*comparison_rows(streams, components, result), "lrrrr"),
         "",
+        "## Exergy costs",
+        "",
+        "The same plant with the problem's cost model, `examples/cgam-costs.toml`: a capital recovery",
+        "factor of 0.182, a maintenance factor of 1.06 and 8000 hours a year turn each component's",
+        "purchase cost Z, the problem's cost function of its solved states, into Ż = Z·CRF·φ/(8000·3600)",
+        "per second; the methane costs 0.004 $ per MJ of its LHV; the air and the feedwater come free from",
+        "the surroundings. The cost balances and rules are those of the manual's exergy costing",
+        "(SPECO on total exergy): the turbine's gas and each boiler section's gas leave at the cost per",
+        "exergy they entered with, the stack leaves at no cost (its exergy is charged to the economizer's",
+        "product), the net power at the turbine's cost per exergy. c per GJ of exergy, Ċ per hour,",
+        "r = (c_P − c_F)/c_F, f = Ż/(Ż + Ċ_D).",
+        "",
+        markdown_table(*cost_rows(costs), "lrrrrrrrr"),
+        "",
+        markdown_table(*product_rows(costs), "lrr"),
+        "",
+        f"The fuel costs {cost_plant['C_fuel']:.1f} $/h and the components {cost_plant['Z']:.1f} $/h; the",
+        f"products bear both, {cost_plant['C_products']:.1f} $/h (the balance's residual {residual_text}).",
+        "",
+        "Against the values quoted for the study (Bejan, Tsatsaronis and Moran, 1996), gasprops / published:",
+        "",
+        markdown_table(*cost_comparison_rows(costs), "lrrrr"),
+        "",
+        "The fuel's cost per exergy agrees (both divide 4 $/GJ of LHV by the methane's exergy per LHV); the",
+        "other costs per exergy lie 6 to 8 % lower here, the Ċ_D 7 to 17 % lower, and each f within 3",
+        "points of the study's. The exergies differ: the study's gas polynomials and chemical exergies",
+        "against this product's correlations, and every c is a cost over an exergy. The published chamber's",
+        "Ċ_D, 421 $/h at 3.8 $/GJ, stands for 30.8 MW destroyed, where this plant destroys 25.4 MW (the",
+        "commercial tool 25.3 MW). The purchase costs follow the solved states (here 90.9 kg/s of air",
+        "against the study's 91.3, the turbine's exhaust at 1011 K against 1006 K). And the boiler is two",
+        "sections here, each with its own F rule, with the stack's exergy charged to the economizer; the",
+        "study's boiler is one component. The compressor pays for its power the turbine's c_P, 7.05 $/GJ,",
+        "as the net power does.",
+        "",
     ]
     return "\n".join(lines)
 
@@ -220,13 +307,17 @@ def main() -> None:
     parser.add_argument("--output-dir", type=Path, default=Path(__file__).resolve().parents[1] / "docs")
     output = parser.parse_args().output_dir
     streams, components, plant, result = solve()
+    costs = solve_costs()
     print(plain_table(*state_rows(streams)))
     print()
     print("Exergy balance")
     print(plain_table(*balance_rows(components, plant)))
+    print()
+    print("Exergy costs")
+    print(plain_table(*cost_rows(costs)))
     figure = "cgam-exergy-destruction.svg"
     write_figure(components, plant, output / figure)
-    (output / "cgam.md").write_text(report(streams, components, plant, result, figure), encoding="utf-8")
+    (output / "cgam.md").write_text(report(streams, components, plant, result, costs, figure), encoding="utf-8")
 
 
 if __name__ == "__main__":

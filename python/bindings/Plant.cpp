@@ -8,6 +8,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -105,6 +106,40 @@ py::tuple describedValues(const TPlantDescription& plant) {
     return py::make_tuple(ambient, exergy, streams, components);
 }
 
+// A cost, or None where it has no meaning (a cost per exergy of no exergy).
+py::object costOrNone(double value) {
+    return std::isfinite(value) ? py::object(py::float_(value)) : py::none();
+}
+
+// The exergy costs under the keys of the command line's json, and the currency; None without
+// economics.
+py::object costsOf(const std::optional<process::TPlantCosts>& costs) {
+    if (!costs)
+        return py::none();
+    py::dict streams, components, products, plant;
+    for (const auto& s : costs->streams)
+        streams[py::str(s.name)] = py::dict(py::arg("c") = costOrNone(s.c), py::arg("C") = costOrNone(s.C));
+    for (const auto& c : costs->components)
+        components[py::str(c.name)] =
+            py::dict(py::arg("Z") = costOrNone(c.Z), py::arg("c_F") = costOrNone(c.cF),
+                     py::arg("c_P") = costOrNone(c.cP), py::arg("C_F") = costOrNone(c.CF),
+                     py::arg("C_P") = costOrNone(c.CP), py::arg("C_D") = costOrNone(c.CD),
+                     py::arg("r") = costOrNone(c.r), py::arg("f") = costOrNone(c.f));
+    for (const auto& p : costs->products)
+        products[py::str(p.name)] = py::dict(py::arg("c") = costOrNone(p.c), py::arg("C") = costOrNone(p.C));
+    plant["C_fuel"] = costs->CFuel;
+    plant["Z"] = costs->Z;
+    plant["C_products"] = costs->CProducts;
+    plant["residual"] = costs->residual;
+    py::dict all;
+    all["currency"] = costs->currency;
+    all["streams"] = streams;
+    all["components"] = components;
+    all["products"] = products;
+    all["plant"] = plant;
+    return all;
+}
+
 // The results under the keys of the command line's json: streams and components by name, the
 // plant's totals and the solver's last step; and each gas stream's Composition.
 py::tuple results(const TPlantSolution& solution) {
@@ -160,7 +195,7 @@ py::tuple results(const TPlantSolution& solution) {
     py::dict solver;
     solver["iterations"] = solution.iterations;
     solver["residual"] = solution.residual;
-    return py::make_tuple(streams, components, plant, solver, compositions);
+    return py::make_tuple(streams, components, plant, solver, compositions, costsOf(solution.costs));
 }
 
 } // namespace
@@ -186,7 +221,8 @@ void bindPlant(py::module_& m) {
           "Solves the plant, from start (a solution of start_plant) when the two plants are the same "
           "network.");
     m.def("_plant_results", &results, py::arg("solution"),
-          "(streams, components, plant, solver, compositions) of a solution, as dicts.");
+          "(streams, components, plant, solver, compositions, costs) of a solution, as dicts; costs "
+          "None without economics.");
 }
 
 } // namespace pybinding

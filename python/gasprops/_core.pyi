@@ -188,5 +188,10 @@ def _solve_plant(
 def _plant_results(
     solution: PlantSolution,
 ) -> tuple[
-    dict[str, dict[str, Any]], dict[str, dict[str, Any]], dict[str, float], dict[str, float], dict[str, Composition]
+    dict[str, dict[str, Any]],
+    dict[str, dict[str, Any]],
+    dict[str, float],
+    dict[str, float],
+    dict[str, Composition],
+    dict[str, Any] | None,
 ]: ...

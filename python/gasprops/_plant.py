@@ -198,7 +198,11 @@ class PlantResult:
     - plant: ex_F, ex_P, ex_D, ex_L [kW], epsilon, net_power [kW], energy_residual and
       exergy_residual (the plant's balances relative to its inflow and its fuel);
     - solver: iterations, residual (the largest scaled residual at the end);
-    - compositions: each gas stream's Composition.
+    - compositions: each gas stream's Composition;
+    - costs: with the plant's [economics], its exergy costs: currency, and streams (c per GJ of
+      exergy, C per h), components (Z per h, c_F, c_P per GJ, C_F, C_P, C_D per h, r, f),
+      products (c, C) by name and plant (C_fuel, Z, C_products per h, residual), dicts with None
+      where a cost per exergy has no meaning; None without economics.
 
     streams and components are pandas DataFrames, a row per name, when pandas can be imported, and
     dicts of dicts otherwise (None in a dict is NaN in a DataFrame); plant, solver and
@@ -214,9 +218,12 @@ class PlantResult:
     plant: dict[str, float]
     solver: dict[str, float]
     compositions: dict[str, _core.Composition]
+    costs: Optional[dict[str, Any]]
 
     def __init__(self, solution: _core.PlantSolution) -> None:
-        self._streams, self._components, self.plant, self.solver, self.compositions = _core._plant_results(solution)
+        (self._streams, self._components, self.plant, self.solver, self.compositions, self.costs) = (
+            _core._plant_results(solution)
+        )
 
     @cached_property
     def streams(self) -> Any:
