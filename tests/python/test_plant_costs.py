@@ -1,5 +1,5 @@
-"""The plant's exergy costs through PlantResult.costs: the command line's json costs, key for key,
-and none for a plant without economics."""
+"""The plant's exergy costs through PlantResult.costs: the command line's json costs, key for key (to
+the solver's convergence), and none for a plant without economics."""
 
 from __future__ import annotations
 
@@ -24,9 +24,9 @@ def test_costs_are_the_command_lines(gasprops_cli):
         for name, value in printed[part].items():
             if isinstance(value, dict):
                 for key, number in value.items():
-                    assert costs[part][name][key] == pytest.approx(number, rel=1e-15), (part, name, key)
+                    assert costs[part][name][key] == pytest.approx(number, rel=1e-9), (part, name, key)
             else:
-                assert costs[part][name] == pytest.approx(value, rel=1e-15, abs=1e-15), (part, name)
+                assert costs[part][name] == pytest.approx(value, rel=1e-9, abs=1e-12), (part, name)
     plant = costs["plant"]
     assert plant["C_products"] == pytest.approx(plant["C_fuel"] + plant["Z"], rel=1e-12)
 
