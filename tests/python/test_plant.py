@@ -210,7 +210,7 @@ TYPES = (
 )
 
 FAULTS = [
-    (lambda p: p.streams["7"].update(Temp=400), "streams['7']: unknown key 'Temp' (the keys of a stream: fluid, mix, T, p, m, n, x)"),
+    (lambda p: p.streams["7"].update(Temp=400), "streams['7']: unknown key 'Temp' (the keys of a stream: fluid, mix, T, p, m, n, x, cost, cost_lhv)"),
     (lambda p: p.streams["1"].update(T="hot"), "streams['1']: T must be a number"),
     (lambda p: p.streams["1"].update(T=math.inf), "streams['1']: T must be a finite number"),
     (lambda p: p.streams["1"].update(m=10, n=0.3), "streams['1']: both m and n given (give one flow)"),
@@ -222,7 +222,7 @@ FAULTS = [
     (lambda p: p.streams.update({3: {}}), "streams: a name is a str, not 3"),
     (lambda p: p.components["AC"].update(type="compresor"), f"components['AC']: type 'compresor' is not a component type ({TYPES})"),
     (lambda p: p.components["AC"].update(efficiency="high"), "components['AC']: efficiency must be a number"),
-    (lambda p: p.components["AC"].update(pr=10), "components['AC']: unknown key 'pr' (the keys of a compressor: type, inlet, outlet, pressure_ratio, outlet_pressure, efficiency, power)"),
+    (lambda p: p.components["AC"].update(pr=10), "components['AC']: unknown key 'pr' (the keys of a compressor: type, inlet, outlet, pressure_ratio, outlet_pressure, efficiency, power, Z, cost_function)"),
     (lambda p: p.components["AC"].pop("inlet"), "components['AC']: missing key 'inlet'"),
     (lambda p: p.components["GT"].update(inlet="55"), "components['GT']: the stream '55' is not described in streams"),
     (lambda p: p.components["AC"].update(outlet="3"), "components['APH']: the stream '3' is already the outlet of components['AC']"),
@@ -254,7 +254,7 @@ def test_faults_of_a_plant_file_name_its_lines():
     text = CGAM_FILE.read_text()
     with pytest.raises(gasprops.PlantError) as caught:
         gasprops.Plant.from_text(text.replace("p = 101.3 # the stack", "Temp = 101.3 # the stack"), "cgam.toml")
-    assert str(caught.value) == "cgam.toml:41: stream '7': unknown key 'Temp' (the keys of a stream: fluid, mix, T, p, m, n, x)"
+    assert str(caught.value) == "cgam.toml:41: stream '7': unknown key 'Temp' (the keys of a stream: fluid, mix, T, p, m, n, x, cost, cost_lhv)"
     plant = gasprops.Plant.from_text(text.replace("efficiency = 0.86", "efficiency = 1.5", 1), "cgam.toml")
     with pytest.raises(gasprops.PlantError, match=r"^compressor AC \(line 63\): efficiency is 1.5"):
         plant.solve()
