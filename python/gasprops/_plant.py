@@ -125,7 +125,7 @@ class Plant:
 
         >>> gasprops.Plant.from_text("[streams.1]\\nTemp = 300", "mine")
         Traceback (most recent call last):
-        gasprops._errors.PlantError: mine:2: stream '1': unknown key 'Temp' (the keys of a stream: fluid, mix, T, p, m, n, x)
+        gasprops._errors.PlantError: mine:2: stream '1': unknown key 'Temp' (the keys of a stream: fluid, mix, T, p, m, n, x, cost, cost_lhv)
         """
         return cls._of(_core._parse_plant_text(text, source, True))
 
