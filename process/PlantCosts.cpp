@@ -43,6 +43,9 @@ namespace {
 
 // Cost rates per hour from exergy rates [kW] and costs per GJ: 1 kW for an hour is 0.0036 GJ.
 constexpr double kGJPerKWh = 0.0036;
+// A pivot below this, relative to the largest, is 0: the equations' coefficients are of order 1
+// (balances ±1, ratios of exergies, shares of power).
+constexpr double kSingular = 1e-10;
 
 std::string_view currencyOf(const TEconomics& economics) {
     return economics.currency.empty() ? "units" : economics.currency;
@@ -331,6 +334,13 @@ private:
         A.setFromTriplets(system_.entries.begin(), system_.entries.end());
         A.makeCompressed();
         const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(system_.rhs.data(), n);
+        // SparseLU calls a system singular only where a pivot is exactly 0; a rule that leaves a
+        // cost free (a closed loop of F rules, each outlet at its inlet's c) rounds to a pivot of
+        // 1e-17 and an arbitrary answer. The rank of the dense system, small as plants go, says.
+        Eigen::FullPivLU<Eigen::MatrixXd> rank{Eigen::MatrixXd(A)};
+        rank.setThreshold(kSingular);
+        if (!rank.isInvertible())
+            singular(rank);
         Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
         lu.compute(A);
         if (lu.info() == Eigen::Success)
@@ -338,7 +348,7 @@ private:
         const double scale = std::max(1.0, b.cwiseAbs().maxCoeff());
         if (lu.info() != Eigen::Success || !C_.allFinite() ||
             (A * C_ - b).cwiseAbs().maxCoeff() > 1e-9 * scale)
-            singular(Eigen::MatrixXd(A));
+            singular(rank);
         for (int u = 0; u < n; ++u)
             if (C_[u] < -1e-9 * scale)
                 negative(u);
@@ -363,13 +373,12 @@ private:
     }
 
     // The costs no equation fixes: those the null space of the system moves.
-    [[noreturn]] void singular(const Eigen::MatrixXd& A) const {
-        Eigen::FullPivLU<Eigen::MatrixXd> lu(A);
+    [[noreturn]] void singular(const Eigen::FullPivLU<Eigen::MatrixXd>& lu) const {
         const Eigen::MatrixXd kernel = lu.kernel();
         std::set<int> components;
         std::string costs;
-        for (int u = 0; u < A.cols(); ++u)
-            if (kernel.rows() == A.cols() && kernel.row(u).cwiseAbs().maxCoeff() > 1e-9) {
+        for (int u = 0; u < static_cast<int>(kernel.rows()); ++u)
+            if (kernel.row(u).cwiseAbs().maxCoeff() > kSingular) {
                 costs += (costs.empty() ? "" : ", ") + unknownText(u);
                 if (const int k = componentOf(u); k >= 0)
                     components.insert(k);
@@ -377,10 +386,13 @@ private:
         std::string names;
         for (const int k : components)
             names += (names.empty() ? "" : ", ") + network_.component(static_cast<std::size_t>(k)).owner;
-        throw PlantError("The plant's costs are not fixed by its cost balances" +
-                         (names.empty() ? std::string() : " at " + names) +
-                         (costs.empty() ? std::string() : " (the costs of " + costs + ")") +
-                         ": a stream or power there has no exergy to carry a cost per exergy");
+        throw PlantError(
+            "The plant's costs are not fixed by its cost balances" +
+            (names.empty() ? std::string() : " at " + names) +
+            (costs.empty() ? std::string() : " (the costs of " + costs + ")") +
+            ": their rules tie these costs only to one another, in a closed loop whose every outlet "
+            "leaves at its inlet's cost per exergy; a pump in the loop, whose outlet takes its "
+            "balance, fixes them");
     }
 
     [[noreturn]] void negative(int unknown) const {

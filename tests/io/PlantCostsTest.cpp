@@ -479,4 +479,41 @@ TEST(PlantCosts, EveryFaultNamesItsPlace) {
     }
 }
 
+// A closed loop of cooling water between a condenser's cooling side and an exchanger's hot side:
+// each leaves at its inlet's cost per exergy, so the loop's cost is tied only to itself. The
+// condensate is named a product (a gain of 0) so that the loop is all that is left undetermined.
+TEST(PlantCosts, CostsThatNoEquationFixesAreNamed) {
+    const std::string loop = R"toml(
+[plant]
+fuel = ["s1"]
+product_net_power = false
+product_gains = [["r2", "r1"], ["s2", "s2"]]
+
+[economics]
+crf = 0.1
+hours = 8000
+
+[streams]
+s1 = { fluid = "water", p = 10, x = 1, m = 1, cost = 5 }
+s2 = { fluid = "water", x = 0 }
+cw1 = { fluid = "water", T = 300, m = 80 }
+cw2 = { fluid = "water" }
+r1 = { fluid = "water", T = 298.15, p = 200, m = 200 }
+r2 = { fluid = "water" }
+
+[components]
+C = { type = "condenser", inlet = "s1", outlet = "s2", cooling_inlet = "cw1", cooling_outlet = "cw2" }
+HX = { type = "heat_exchanger", hot_inlet = "cw2", hot_outlet = "cw1", cold_inlet = "r1", cold_outlet = "r2" }
+)toml";
+    try {
+        solved(loop);
+        ADD_FAILURE() << "no fault";
+    } catch (const PlantError& e) {
+        const std::string message = e.what();
+        for (const char* part : {"not fixed by its cost balances at condenser C, heat_exchanger HX",
+                                 "stream cw1, stream cw2", "a pump in the loop"})
+            EXPECT_NE(message.find(part), std::string::npos) << message << "\n  lacks: " << part;
+    }
+}
+
 } // namespace
