@@ -479,6 +479,39 @@ TEST(PlantCosts, EveryFaultNamesItsPlace) {
     }
 }
 
+// A compressor with no turbine: the power it takes comes from outside the plant, at no known cost.
+TEST(PlantCosts, PowerThatNoTurbineGivesIsRefused) {
+    const std::string compressor = R"toml(
+[plant]
+fuel = ["h1"]
+product_net_power = false
+product_gains = [["a3", "a1"]]
+
+[economics]
+crf = 0.1
+
+[streams]
+a1 = { mix = "air", T = 298.15, p = 101.325, n = 1 }
+a2 = {}
+a3 = {}
+h1 = { mix = "air", T = 1300, p = 101.325, n = 2, cost = 5 }
+h2 = {}
+
+[components]
+AC = { type = "compressor", inlet = "a1", outlet = "a2", pressure_ratio = 4, efficiency = 0.85, Z = 1e5 }
+HX = { type = "heat_exchanger", hot_inlet = "h1", hot_outlet = "h2", cold_inlet = "a2", cold_outlet = "a3", effectiveness = 0.8 }
+)toml";
+    try {
+        solved(compressor);
+        ADD_FAILURE() << "no fault";
+    } catch (const PlantError& e) {
+        EXPECT_NE(std::string(e.what()).find(
+                      "compressor AC (line 18): it takes power that no turbine of the plant gives"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
 // A closed loop of cooling water between a condenser's cooling side and an exchanger's hot side:
 // each leaves at its inlet's cost per exergy, so the loop's cost is tied only to itself. The
 // condensate is named a product (a gain of 0) so that the loop is all that is left undetermined.
