@@ -161,15 +161,14 @@ double purchaseCost(const TSolvedPlant& solved, const TComponentView& c, const T
     return Z;
 }
 
-// The linear system, a row per equation, each owned by a component (or -1: a stream's own rule).
+// The linear system, a row per equation.
 struct TCostSystem {
     std::vector<Eigen::Triplet<double>> entries;
     std::vector<double> rhs;
-    std::vector<int> owner;
 
-    int row(int component, double value) {
+    // A new row whose right-hand side is `value`.
+    int row(double value) {
         rhs.push_back(value);
-        owner.push_back(component);
         return static_cast<int>(rhs.size()) - 1;
     }
     void at(int r, int unknown, double coefficient) {
@@ -244,12 +243,12 @@ private:
                                std::string(key) + " is " + numberText(*price) + "; it must be 0 or above");
             if ((d.cost || d.costLhv) && !entersPlant(s))
                 streamFail(d, d.cost ? "cost" : "cost_lhv",
-                           "a cost is for a stream that enters the plant; this one leaves a component");
+                           "a cost is for a stream that enters the plant, the outlet of no component");
             if (entersPlant(s)) {
                 const double value = d.cost ? *d.cost * exergy(s) : d.costLhv ? *d.costLhv * lhvRate(s) : 0;
-                system_.at(system_.row(-1, value * kGJPerKWh), s, 1);
+                system_.at(system_.row(value * kGJPerKWh), s, 1);
             } else if (wasted(s) || !network_.inPlant(s)) {
-                system_.at(system_.row(-1, 0), s, 1);
+                system_.at(system_.row(0), s, 1);
             }
         }
     }
@@ -269,16 +268,15 @@ private:
         if (!(exergy(b) > 0))
             c.fail("the stream '" + network_.given(b).name + "' carries " + numberText(exergy(b)) +
                    " kW of exergy, so no cost per exergy for '" + network_.given(a).name + "' to follow");
-        const int r = system_.row(static_cast<int>(c.index), 0);
+        const int r = system_.row(0);
         system_.at(r, a, 1);
         system_.at(r, b, -exergy(a) / exergy(b));
     }
 
     void addComponentRules(const TComponentView& c) {
         const TComponentModel& model = modelOf(c.description.type);
-        const int k = static_cast<int>(c.index);
         // Its balance: Σ Ċ in − Σ Ċ out ± Ċ_W = −Ż.
-        const int balance = system_.row(k, -Zdot_[c.index]);
+        const int balance = system_.row(-Zdot_[c.index]);
         for (const int s : c.inlets)
             system_.at(balance, s, 1);
         for (const int s : c.outlets)
@@ -318,7 +316,7 @@ private:
             if (!(given > 0))
                 c.fail("it takes power that no turbine of the plant gives, so what its power costs is not "
                        "known");
-            const int r = system_.row(static_cast<int>(c.index), 0);
+            const int r = system_.row(0);
             system_.at(r, powerUnknown_[c.index], 1);
             for (const TComponentView* g : givers)
                 system_.at(r, powerUnknown_[g->index], -power(c) / given);
