@@ -47,7 +47,7 @@ constexpr double kGJPerKWh = 0.0036;
 // (balances ±1, ratios of exergies, shares of power).
 constexpr double kSingular = 1e-10;
 
-std::string_view currencyOf(const TEconomics& economics) {
+std::string currencyOf(const TEconomics& economics) {
     return economics.currency.empty() ? "units" : economics.currency;
 }
 
@@ -395,8 +395,7 @@ private:
 
     [[noreturn]] void negative(int unknown) const {
         const std::string what = "the cost of " + unknownText(unknown) + " comes out at " +
-                                 numberText(C_[unknown]) + " " + std::string(currencyOf(economics_)) +
-                                 "/h, below 0";
+                                 numberText(C_[unknown]) + " " + currencyOf(economics_) + "/h, below 0";
         if (const int k = componentOf(unknown); k >= 0)
             network_.component(static_cast<std::size_t>(k)).fail(what);
         throw PlantError("The plant's costs: " + what);
