@@ -288,7 +288,7 @@ def report(streams, components, plant, result, costs, figure_name: str) -> str:
         markdown_table(*cost_comparison_rows(costs), "lrrrr"),
         "",
         "The fuel's cost per exergy agrees (both divide 4 $/GJ of LHV by the methane's exergy per LHV); the",
-        "other costs per exergy lie 6 to 8 % lower here, the Ċ_D 7 to 17 % lower, and each f within 3",
+        "other costs per exergy lie 6 to 8 % lower here, the Ċ_D 7 to 17 % lower, and each f within about 3",
         "points of the study's. The exergies differ: the study's gas polynomials and chemical exergies",
         "against this product's correlations, and every c is a cost over an exergy. The published chamber's",
         "Ċ_D, 421 $/h at 3.8 $/GJ, stands for 30.8 MW destroyed, where this plant destroys 25.4 MW (the",
