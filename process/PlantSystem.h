@@ -2,7 +2,9 @@
 
 // The equations of a plant and how they are solved: unknowns, equations that name the unknowns
 // they read, the matching of equations to unknowns that finds what is missing or given twice, and
-// Newton's method. Include only from the process library.
+// Newton's method. Each of them costs time and memory in proportion to the size of the system (a
+// plant of 10,000 components is solved like one of ten). Include only from the process library and
+// its tests.
 
 #include <functional>
 #include <string>
@@ -18,6 +20,7 @@ struct TUnknown {
     double scale;
     double low;
     double high;
+    int line = 0; // of its stream's or component's table in the plant file
 };
 
 using TValues = std::vector<double>;
@@ -47,9 +50,11 @@ struct TSystem {
     }
 };
 
-// Throws PlantError, naming the unknowns that no equation fixes and the given quantities that fix
-// one unknown twice, unless every equation can be matched to its own unknown and every unknown
-// to its own equation.
+// Throws PlantError unless every equation can be matched to its own unknown and every unknown to
+// its own equation. An over-specified system is told by the given quantities that conflict (one
+// set per equation too many, each set as small as the structure allows), an under-specified one
+// by the unknowns that one more given quantity could fix, nearest to the unknown left over first.
+// No list in the message grows with the system: past ten items it says how many more there are.
 void requireWellPosed(const TSystem& system);
 
 struct TNewtonResult {
@@ -58,9 +63,10 @@ struct TNewtonResult {
     double residual; // the largest |residual| at x
 };
 
-// Newton's method from x0 until every |residual| <= tolerance; PlantError naming the equation
-// with the largest residual and the iterations done when it does not get there, its last iterate
-// then left in `last` (when given) for the caller to look for the cause.
+// Newton's method from x0 until every |residual| <= tolerance, on a sparse Jacobian; PlantError
+// naming the equation with the largest residual and the iterations done when it does not get
+// there, or the equation whose derivatives cannot be evaluated, its last iterate then left in
+// `last` (when given) for the caller to look for the cause.
 TNewtonResult solveNewton(const TSystem& system, TValues x0, double tolerance, int maxIterations,
                           TValues* last = nullptr);
 
