@@ -12,6 +12,7 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <stdexcept>
@@ -123,7 +124,7 @@ TPlantDescription heatExchangerChain(int n) {
         process::TStreamDescription& water =
             plant.streams.emplace_back(stream(numbered("w", i), TFluid::water));
         water.T = 300;
-        water.p = 500;
+        water.p = 25000;
         water.massFlow = kChainWater / n;
         plant.streams.push_back(stream(numbered("s", i), TFluid::water));
         plant.components.push_back(
@@ -137,7 +138,10 @@ TPlantDescription heatExchangerChain(int n) {
     return plant;
 }
 
-// Air through n compressors in series, each raising its pressure by 0.1 %: n + 1 streams.
+// Air through n compressors in series that raise its pressure tenfold together, each by the same
+// ratio (1.0023 each for n = 1000): n + 1 streams. A ratio such as 1.001 each would take 10,000 of
+// them to 22 GPa and 8000 K.
+constexpr double kTrainPressureRatio = 10;
 TPlantDescription compressorTrain(int n) {
     TPlantDescription plant;
     TComposition air{}; // CGAM's
@@ -152,14 +156,15 @@ TPlantDescription compressorTrain(int n) {
     plant.streams[0].massFlow = 10;
     for (int i = 1; i <= n; ++i) {
         plant.streams.push_back(stream(numbered("a", i)));
-        plant.components.push_back(component(numbered("C", i), TComponentType::compressor,
-                                             {numbered("a", i - 1)}, {numbered("a", i)},
-                                             {{"pressure_ratio", 1.001}, {"efficiency", 0.85}}));
+        plant.components.push_back(component(
+            numbered("C", i), TComponentType::compressor, {numbered("a", i - 1)}, {numbered("a", i)},
+            {{"pressure_ratio", std::pow(kTrainPressureRatio, 1.0 / n)}, {"efficiency", 0.85}}));
     }
     const std::string last = numbered("a", n);
+    // Its exergy table is no concern here (a plant's fuel is streams, and a train's is power): the
+    // outlet counts as its fuel, nothing as its product.
     plant.exergy.fuelStreams = {last};
     plant.exergy.netPowerIsProduct = false;
-    plant.exergy.productGains = {{last, "a0"}};
     return plant;
 }
 
@@ -169,10 +174,15 @@ template <TPlantDescription (*family)(int)> void solveGenerated(benchmark::State
     int iterations = 0;
     std::size_t unknowns = 0;
     for (auto _ : state) {
-        const process::TPlantSolution solution = process::solvePlant(plant);
-        iterations = solution.iterations;
-        unknowns = solution.unknowns.size();
-        benchmark::DoNotOptimize(solution.netPower);
+        try {
+            const process::TPlantSolution solution = process::solvePlant(plant);
+            iterations = solution.iterations;
+            unknowns = solution.unknowns.size();
+            benchmark::DoNotOptimize(solution.netPower);
+        } catch (const process::PlantError& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
     }
     state.counters["iterations"] = iterations;
     state.counters["unknowns"] = static_cast<double>(unknowns);

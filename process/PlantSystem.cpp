@@ -222,6 +222,9 @@ void requireWellPosed(const TSystem& system) {
         for (const int e : overDetermined(system, m, extra[i], reached, static_cast<int>(i)))
             if (system.equations[e].given)
                 given.push_back(e);
+        // The nearest ones, told in the order of the description: any one of them may go.
+        std::sort(given.begin(),
+                  given.begin() + static_cast<std::ptrdiff_t>(std::min(given.size(), kListed)));
         std::string listed;
         for (std::size_t j = 0; j < std::min(given.size(), kListed); ++j)
             listed += (j ? ", " : "") + describe(system.equations[given[j]]);
