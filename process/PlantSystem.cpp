@@ -66,13 +66,16 @@ TMatching maximumMatching(const TSystem& system) {
         m.equationOf[unknown] = equation;
     };
     // Greedily first: most equations of a plant find a free unknown at once, and the phases only
-    // mend the rest.
-    for (int e = 0; e < equations; ++e)
-        for (const int u : system.equations[e].unknowns)
-            if (m.equationOf[u] < 0) {
-                match(e, u);
-                break;
-            }
+    // mend the rest. The given quantities come last, so that a quantity given twice is what is
+    // left over rather than a component's equation: the messages start from it.
+    for (const bool given : {false, true})
+        for (int e = 0; e < equations; ++e)
+            if (system.equations[e].given == given)
+                for (const int u : system.equations[e].unknowns)
+                    if (m.equationOf[u] < 0) {
+                        match(e, u);
+                        break;
+                    }
     constexpr int kUnreached = INT_MAX;
     std::vector<int> layer(system.equations.size());
     std::vector<std::size_t> tried(system.equations.size());
