@@ -5,9 +5,9 @@
 
 #include <Eigen/Dense>
 #include <Eigen/OrderingMethods>
+#include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 #include <Eigen/SparseLU>
-#include <Eigen/SparseQR>
 
 #include <algorithm>
 #include <climits>
@@ -170,7 +170,7 @@ std::string describe(const TSystem& system, std::span<const int> unknowns) {
 
 // The equations that alternating paths reach from the unmatched equation `start`, nearest first:
 // they and the unknowns they read hold one equation more than unknowns, and dropping any one of
-// them leaves the rest solvable. `reached` marks with `mark` the equations met; it is reused from
+// them ends the conflict. `reached` marks with `mark` the equations met; it is reused from
 // one start to the next without clearing.
 std::vector<int> overDetermined(const TSystem& system, const TMatching& m, int start,
                                 std::vector<int>& reached, int mark) {
@@ -331,14 +331,16 @@ TSparse jacobian(const TSystem& system, const TValues& x, const Eigen::VectorXd&
     return J;
 }
 
-// Newton's step, J dx = -r, by sparse LU; where J is singular at this iterate, the least-squares
-// step of a rank-revealing QR (the part of the step the equations determine). A small system takes
-// the dense QR's, whose column pivoting picks the unknowns the equations determine best; a dense
-// QR of a large one would cost the cube of its size, so it takes the sparse QR's (columns in the
-// fill-reducing order, another of the equally valid steps).
+// Newton's step, J dx = -r, by sparse LU. Where J is singular at this iterate, a least-squares
+// step: the part of the step the equations determine. A small system takes the dense QR's, whose
+// column pivoting picks the unknowns the equations determine best. A large one takes the shortest
+// in the unknowns' own scales, from the normal equations damped by a small share of their largest
+// term so that they can be factorised: a dense QR would cost the cube of the system's size, and
+// Eigen's sparse QR grows as fast on a rank-deficient matrix.
 constexpr Eigen::Index kLargestDenseQr = 1000;
+constexpr double kDamping = 1e-10;
 
-Eigen::VectorXd newtonStep(const TSparse& J, const Eigen::VectorXd& r) {
+Eigen::VectorXd newtonStep(const TSystem& system, const TSparse& J, const Eigen::VectorXd& r) {
     if (J.rows() == J.cols()) {
         Eigen::SparseLU<TSparse, Eigen::COLAMDOrdering<int>> lu;
         lu.compute(J);
@@ -350,9 +352,28 @@ Eigen::VectorXd newtonStep(const TSparse& J, const Eigen::VectorXd& r) {
     }
     if (J.cols() <= kLargestDenseQr)
         return Eigen::MatrixXd(J).colPivHouseholderQr().solve(-r);
-    Eigen::SparseQR<TSparse, Eigen::COLAMDOrdering<int>> qr;
-    qr.compute(J);
-    return qr.solve(-r);
+    // min |J dx + r|^2 + damping·sum (dx_j / scale_j)^2. No step where nothing can be factorised:
+    // the halving then fails and says so.
+    const auto squaredScale = [&system](Eigen::Index j) {
+        const double scale = system.unknowns[static_cast<std::size_t>(j)].scale;
+        return scale * scale;
+    };
+    double largest = 0;
+    for (Eigen::Index j = 0; j < J.cols(); ++j)
+        largest = std::max(largest, J.col(j).squaredNorm() * squaredScale(j));
+    if (!(largest > 0))
+        return Eigen::VectorXd::Zero(J.cols());
+    std::vector<Eigen::Triplet<double>> damping;
+    damping.reserve(static_cast<std::size_t>(J.cols()));
+    for (Eigen::Index j = 0; j < J.cols(); ++j)
+        damping.emplace_back(j, j, kDamping * largest / squaredScale(j));
+    TSparse normal(J.cols(), J.cols());
+    normal.setFromTriplets(damping.begin(), damping.end());
+    normal += TSparse(J.transpose() * J);
+    const Eigen::SimplicialLDLT<TSparse> ldlt(normal);
+    if (ldlt.info() != Eigen::Success)
+        return Eigen::VectorXd::Zero(J.cols());
+    return ldlt.solve(-(J.transpose() * r));
 }
 
 // The largest share of its size an unknown may move by in one step.
@@ -414,7 +435,7 @@ TNewtonResult solveNewton(const TSystem& system, TValues x, double tolerance, in
         }
         Eigen::VectorXd dx;
         try {
-            dx = newtonStep(jacobian(system, x, *r), *r);
+            dx = newtonStep(system, jacobian(system, x, *r), *r);
         } catch (const PlantError&) {
             if (last)
                 *last = x;

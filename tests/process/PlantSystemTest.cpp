@@ -81,12 +81,13 @@ TEST(PlantSystem, NewtonSolvesLinearNonlinearAndSingularStarts) {
              return std::fabs(x[0] - std::sqrt(2.0)) < 1e-10 &&
                     std::fabs(x[1] - std::exp(std::sqrt(2.0))) < 1e-9;
          }},
-        // The Jacobian [[1, 1], [y, x]] is singular at (0, 0): the first step is a least-squares one.
+        // The Jacobian [[1, 2], [y, x]] is singular at (0, 0): the first step is a least-squares one.
         {"singular at the start",
          {0, 0},
-         {[](const TValues& x) { return x[0] + x[1] - 3; }, [](const TValues& x) { return x[0] * x[1] - 2; }},
+         {[](const TValues& x) { return x[0] + 2 * x[1] - 5; },
+          [](const TValues& x) { return x[0] * x[1] - 2; }},
          [](const TValues& x) {
-             return std::fabs(x[0] + x[1] - 3) < 1e-10 && std::fabs(x[0] * x[1] - 2) < 1e-10;
+             return std::fabs(x[0] + 2 * x[1] - 5) < 1e-10 && std::fabs(x[0] * x[1] - 2) < 1e-10;
          }},
     };
     for (const TCase& c : cases) {
@@ -106,7 +107,7 @@ TEST(PlantSystem, ALargeSystemSingularAtTheStartStillSteps) {
     TSystem system;
     for (int i = 0; i < 501; ++i) {
         const int x = unknown(system, "x"), y = unknown(system, "y");
-        equation(system, "c", {x, y}, [x, y](const TValues& v) { return v[x] + v[y] - 3; });
+        equation(system, "c", {x, y}, [x, y](const TValues& v) { return v[x] + 2 * v[y] - 5; });
         equation(system, "c", {x, y}, [x, y](const TValues& v) { return v[x] * v[y] - 2; });
     }
     const TNewtonResult result = solveNewton(system, TValues(system.unknowns.size(), 0), 1e-12, 50);
