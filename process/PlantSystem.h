@@ -2,9 +2,9 @@
 
 // The equations of a plant and how they are solved: unknowns, equations that name the unknowns
 // they read, the matching of equations to unknowns that finds what is missing or given twice, and
-// Newton's method. Each of them costs time and memory in proportion to the size of the system (a
-// plant of 10,000 components is solved like one of ten). Include only from the process library and
-// its tests.
+// Newton's method. Their cost grows with the size of the system, not with its square: the matching
+// walks alternating paths without recursion, the Jacobian is sparse. Include only from the process
+// library and its tests.
 
 #include <functional>
 #include <string>
@@ -27,7 +27,8 @@ using TValues = std::vector<double>;
 
 // One equation, residual(x) = 0, scaled so that 1 is a large residual; it reads only `unknowns`.
 // A residual may throw (a state outside the correlations' or IF97's range): the step that led
-// there is then shortened.
+// there is then shortened, and where it throws on both sides of a finite-difference step the
+// solve ends with a PlantError naming the equation and the cause.
 struct TEquation {
     std::string owner; // "compressor AC", "stream 7", "the plant"
     std::string what;  // "energy balance", "T given", "pressure ratio"
