@@ -136,7 +136,8 @@ TMatching maximumMatching(const TSystem& system) {
 
 // No list in a message holds more than this many items; the rest are counted.
 constexpr std::size_t kListed = 10;
-// The sets of conflicting given quantities told one by one; the rest are counted.
+// The sets of conflicting given quantities told one by one, as far as kListed items go; the rest
+// are counted.
 constexpr std::size_t kToldSets = 3;
 
 std::string describe(const TEquation& equation) {
@@ -220,26 +221,29 @@ void requireWellPosed(const TSystem& system) {
         if (m.unknownOf[e] < 0)
             extra.push_back(static_cast<int>(e));
     std::vector<int> reached(system.equations.size(), -1);
-    for (std::size_t i = 0; i < std::min(extra.size(), kToldSets); ++i) {
+    std::size_t budget = kListed; // the items all sets list together
+    std::size_t told = 0;
+    for (; told < extra.size() && told < kToldSets && budget > 0; ++told) {
         std::vector<int> given;
-        for (const int e : overDetermined(system, m, extra[i], reached, static_cast<int>(i)))
+        for (const int e : overDetermined(system, m, extra[told], reached, static_cast<int>(told)))
             if (system.equations[e].given)
                 given.push_back(e);
         // The nearest ones, told in the order of the description: any one of them may go.
-        std::sort(given.begin(),
-                  given.begin() + static_cast<std::ptrdiff_t>(std::min(given.size(), kListed)));
+        const std::size_t shown = std::min(given.size(), budget);
+        budget -= shown;
+        std::sort(given.begin(), given.begin() + static_cast<std::ptrdiff_t>(shown));
         std::string listed;
-        for (std::size_t j = 0; j < std::min(given.size(), kListed); ++j)
+        for (std::size_t j = 0; j < shown; ++j)
             listed += (j ? ", " : "") + describe(system.equations[given[j]]);
         listed = given.empty() ? "(no given quantity: the components alone fix them twice)"
-                               : listed + more(kListed, given.size());
-        sentences.push_back(i == 0 ? "The plant is over-specified by " + std::to_string(extra.size()) +
-                                         ": these fix the same quantities, remove one of them: " + listed
-                                   : "These too fix the same quantities, remove one of them: " + listed);
+                               : listed + more(shown, given.size());
+        sentences.push_back(told == 0 ? "The plant is over-specified by " + std::to_string(extra.size()) +
+                                            ": these fix the same quantities, remove one of them: " + listed
+                                      : "These too fix the same quantities, remove one of them: " + listed);
     }
-    if (extra.size() > kToldSets)
-        sentences.push_back("And " + std::to_string(extra.size() - kToldSets) +
-                            " more sets of quantities given twice like these");
+    if (const std::size_t untold = extra.size() - told; untold > 0)
+        sentences.push_back("And " + std::to_string(untold) + " more " + (untold == 1 ? "set" : "sets") +
+                            " of quantities given twice like these");
 
     // Nothing fixes it: the unknowns left over and those that alternating paths reach from them.
     const std::size_t missing =

@@ -144,6 +144,32 @@ TEST(PlantSystem, OverSpecifiedNamesEachSetOfConflictingGivens) {
     EXPECT_EQ(message.find("under-specified"), std::string::npos) << message;
 }
 
+TEST(PlantSystem, ManySetsOfConflictingGivensAreCounted) {
+    // 20 streams, each with its T given twice: a few sets told, ten givens at most, the rest counted.
+    TSystem system;
+    for (int i = 0; i < 20; ++i) {
+        const std::string owner = "stream " + std::to_string(i);
+        const int T = unknown(system, owner, "T");
+        given(system, owner, T, 300, 2 * i + 1);
+        given(system, owner, T, 310, 2 * i + 2);
+    }
+    const std::string message = wellPosedMessage(system);
+    EXPECT_TRUE(message.starts_with("The plant is over-specified by 20: ")) << message;
+    const auto count = [&message](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = message.find(what); at != std::string::npos; at = message.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    std::smatch untold;
+    ASSERT_TRUE(std::regex_search(message, untold,
+                                  std::regex("And (\\d+) more sets of quantities given twice like "
+                                             "these$")))
+        << message;
+    EXPECT_EQ(count("fix the same quantities") + std::stoul(untold[1]), 20u) << message;
+    EXPECT_LE(count(" given ("), 10u) << message;
+}
+
 TEST(PlantSystem, UnderSpecifiedNamesTheUnknownsOneGivenCouldFixWithTheirLines) {
     // The pressures are fixed; the temperatures lack one equation between them.
     TSystem system;
