@@ -221,6 +221,58 @@ void appendCsvValue(std::string& out, const TEntry& entry, Digits digits) {
         appendCsvField(out, *text);
 }
 
+// A csv column of a table: a shown column, or the part of one whose values have one unit where its
+// units differ between rows (a plant's h: kJ/kmol for its gas streams, kJ/kg for its water).
+struct TCsvColumn {
+    std::size_t index;
+    std::string unit;
+    bool perValue; // a cell whose unit is not `unit` is left empty
+};
+
+std::vector<TCsvColumn> csvColumns(const TTable& table) {
+    std::vector<TCsvColumn> columns;
+    for (const TShownColumn& shown : shownColumns(table)) {
+        if (!shown.perValue) {
+            columns.push_back({shown.index, shown.unit, false});
+            continue;
+        }
+        const std::size_t first = columns.size();
+        for (const auto& row : table.rows) {
+            const TEntry& cell = row[shown.index];
+            const auto known = std::ranges::find(columns.begin() + static_cast<std::ptrdiff_t>(first),
+                                                 columns.end(), cell.unit, &TCsvColumn::unit);
+            if (!isNone(cell) && known == columns.end())
+                columns.push_back({shown.index, cell.unit, true});
+        }
+    }
+    return columns;
+}
+
+// A table as one csv table: a header of keys, each with its column's unit in brackets ("T [K]"),
+// then a record per row, so that every column holds values of one unit.
+void appendCsvTable(std::string& out, const TTable& table, Digits digits) {
+    const auto columns = csvColumns(table);
+    for (const TCsvColumn& column : columns) {
+        if (&column != &columns.front())
+            out += ',';
+        std::string header = table.columns[column.index];
+        if (!column.unit.empty())
+            header += " [" + column.unit + ']';
+        appendCsvField(out, header);
+    }
+    out += '\n';
+    for (const auto& row : table.rows) {
+        for (const TCsvColumn& column : columns) {
+            if (&column != &columns.front())
+                out += ',';
+            const TEntry& cell = row[column.index];
+            if (!column.perValue || cell.unit == column.unit)
+                appendCsvValue(out, cell, digits);
+        }
+        out += '\n';
+    }
+}
+
 std::string csvFormat(const TReport& report, Digits digits) {
     std::string out;
     const TReportPart* last = nullptr;
@@ -231,21 +283,7 @@ std::string csvFormat(const TReport& report, Digits digits) {
             out += '\n';
         last = &part;
         if (part.isTable) {
-            const auto columns = shownColumns(part.table);
-            for (const TShownColumn& column : columns) {
-                if (&column != &columns.front())
-                    out += ',';
-                appendCsvField(out, part.table.columns[column.index]);
-            }
-            out += '\n';
-            for (const auto& row : part.table.rows) {
-                for (const TShownColumn& column : columns) {
-                    if (&column != &columns.front())
-                        out += ',';
-                    appendCsvValue(out, row[column.index], digits);
-                }
-                out += '\n';
-            }
+            appendCsvTable(out, part.table, digits);
             continue;
         }
         if (!goesOn)
