@@ -48,8 +48,21 @@ TEntry composition(const TComposition& c) {
 
 TReportPart streamTable(const std::vector<process::TStreamResult>& streams) {
     TReportPart part{.key = "streams", .title = "Streams", .isTable = true};
-    part.table.columns = {"stream", "fluid", "T",       "p",       "m",       "n",        "h",          "s",
-                          "x",      "H",     "H_total", "ex_flow", "ex_chem", "ex_total", "composition"};
+    part.table.columns = {{"stream"},
+                          {"fluid"},
+                          {"T", {"K"}},
+                          {"p", {"kPa"}},
+                          {"m", {"kg/s"}},
+                          {"n", {"kmol/s"}},
+                          {"h", {"kJ/kmol", "kJ/kg"}},
+                          {"s", {"kJ/kmolK", "kJ/kgK"}},
+                          {"x"},
+                          {"H", {"kW"}},
+                          {"H_total", {"kW"}},
+                          {"ex_flow", {"kW"}},
+                          {"ex_chem", {"kW"}},
+                          {"ex_total", {"kW"}},
+                          {"composition"}};
     for (const process::TStreamResult& s : streams) {
         const bool gas = s.fluid == TFluid::gas;
         part.table.rows.push_back({
@@ -77,8 +90,9 @@ TReportPart streamTable(const std::vector<process::TStreamResult>& streams) {
 TReportPart componentTable(const std::vector<process::TComponentResult>& components,
                            const process::TPlantTable& table) {
     TReportPart part{.key = "components", .title = "Components", .isTable = true};
-    part.table.columns = {"component", "type", "inlets", "outlets", "power", "heat",
-                          "ex_F",      "ex_P", "ex_D",   "epsilon", "y_D",   "y_D_star"};
+    part.table.columns = {{"component"},     {"type"},         {"inlets"},       {"outlets"},
+                          {"power", {"kW"}}, {"heat", {"kW"}}, {"ex_F", {"kW"}}, {"ex_P", {"kW"}},
+                          {"ex_D", {"kW"}},  {"epsilon"},      {"y_D"},          {"y_D_star"}};
     for (const process::TComponentResult& c : components) {
         const auto row = std::ranges::find(table.rows, c.name, &process::TPlantRow::name);
         const bool inTable = row != table.rows.end();
@@ -104,7 +118,7 @@ TReportPart componentTable(const std::vector<process::TComponentResult>& compone
 TReportPart fuelTable(const std::vector<process::TFuelInput>& fuels,
                       const std::vector<process::TStreamResult>& streams) {
     TReportPart part{.key = "fuels", .title = "Fuels", .isTable = true};
-    part.table.columns = {"fuel", "LHV", "heat_input"};
+    part.table.columns = {{"fuel"}, {"LHV", {"kJ/kmol"}}, {"heat_input", {"kW"}}};
     for (const process::TFuelInput& fuel : fuels) {
         const auto stream = std::ranges::find(streams, fuel.stream, &process::TStreamResult::name);
         const bool flows = stream != streams.end() && stream->molarFlow > 0;

@@ -38,6 +38,14 @@ struct TEntry {
     std::vector<TEntry> members{}; // a group's
 };
 
+// A column of a table: its key, and the units its values may have, from which csv names its
+// columns whatever the rows hold (a column per unit where there are several: the plant's h,
+// kJ/kmol and kJ/kg, though the plant has no water); none for texts and pure numbers.
+struct TTableColumn {
+    std::string key;
+    std::vector<std::string> units{};
+};
+
 // A table: a row per item, its first cell the item's name (json: the key of the item's object).
 // Each cell carries its own unit and format, so a column may hold values of different units
 // (a plant's h: kJ/kmol for a gas, kJ/kg for water); the table and markdown formats then write
@@ -45,7 +53,7 @@ struct TEntry {
 // groups appear in json only, and so do the columns made of them; a cell whose value is none is
 // left out of its json object.
 struct TTable {
-    std::vector<std::string> columns{};      // the keys, the name's first ("stream")
+    std::vector<TTableColumn> columns{};     // the name's first ("stream")
     std::vector<std::vector<TEntry>> rows{}; // a cell per column; the cells' keys are unused
 };
 
