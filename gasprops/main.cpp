@@ -603,7 +603,7 @@ int run(int argc, char** argv) {
     std::string plantFile;
     CLI::App* plant = app.add_subcommand(
         "plant", "A plant file solved as a network: its streams, its components' power, heat and exergy "
-                 "balances, and the plant's exergy table");
+                 "balances, its fuels' heat input, and the plant's first-law efficiency and exergy table");
     plant->add_option("FILE", plantFile, "Plant file (TOML), - for standard input")
         ->required()
         ->type_name("");
