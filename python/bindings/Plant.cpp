@@ -106,7 +106,8 @@ py::tuple describedValues(const TPlantDescription& plant) {
 }
 
 // The results under the keys of the command line's json: streams and components by name, the
-// plant's totals and the solver's last step; and each gas stream's Composition.
+// plant's totals (with the json's fuels, by stream, among them) and the solver's last step; and
+// each gas stream's Composition.
 py::tuple results(const TPlantSolution& solution) {
     py::dict streams;
     py::dict compositions;
@@ -120,6 +121,8 @@ py::tuple results(const TPlantSolution& solution) {
         row["h"] = s.h;
         row["s"] = s.s;
         row["x"] = orNone(s.quality);
+        row["H"] = s.HSensible;
+        row["H_total"] = s.HTotal;
         row["ex_flow"] = s.exFlow;
         row["ex_chem"] = s.exChem;
         row["ex_total"] = s.exTotal;
@@ -154,6 +157,16 @@ py::tuple results(const TPlantSolution& solution) {
     plant["ex_L"] = solution.table.exL;
     plant["epsilon"] = solution.table.epsilon;
     plant["net_power"] = solution.netPower;
+    plant["heat_input"] = solution.heatInput;
+    plant["first_law_efficiency"] = orNone(solution.firstLawEfficiency);
+    py::dict fuels;
+    for (const auto& fuel : solution.fuels) {
+        py::dict row;
+        row["LHV"] = fuel.heat / streams[py::str(fuel.stream)]["n"].cast<double>();
+        row["heat_input"] = fuel.heat;
+        fuels[py::str(fuel.stream)] = row;
+    }
+    plant["fuels"] = fuels;
     plant["energy_residual"] = solution.energyResidual;
     plant["exergy_residual"] = solution.exergyResidual;
 

@@ -191,12 +191,16 @@ class PlantResult:
 
     - streams: by name, fluid ("gas" or "water"), T [K], p [kPa], m [kg/s], n [kmol/s], h and s
       (a gas's per kmol, h sensible from 298.15 K [kJ/kmol], s [kJ/(kmol K)]; water's per kg,
-      [kJ/kg], [kJ/(kg K)]), x (water's quality in the dome, else None), ex_flow, ex_chem,
-      ex_total [kW];
+      [kJ/kg], [kJ/(kg K)]), x (water's quality in the dome, else None), the enthalpy rates H
+      (sensible, n h for a gas, m h for water) and H_total (formation included, on the gas's basis
+      for both fluids: every component balances with them) [kW], ex_flow, ex_chem, ex_total [kW];
     - components: by name, type, inlets, outlets, power and heat [kW] (None where the type has
       none), ex_F, ex_P, ex_D [kW], epsilon, y_D, y_D_star;
-    - plant: ex_F, ex_P, ex_D, ex_L [kW], epsilon, net_power [kW], energy_residual and
-      exergy_residual (the plant's balances relative to its inflow and its fuel);
+    - plant: ex_F, ex_P, ex_D, ex_L [kW], epsilon, net_power [kW], heat_input [kW] (the fuels'
+      n LHV), first_law_efficiency (net_power over heat_input; None where no fuel is burnt),
+      fuels (the json's fuels: by stream burnt, LHV [kJ/kmol] and heat_input [kW]),
+      energy_residual and exergy_residual (the plant's balances relative to its inflow and its
+      fuel);
     - solver: iterations, residual (the largest scaled residual at the end);
     - compositions: each gas stream's Composition.
 
@@ -211,7 +215,7 @@ class PlantResult:
     7
     """
 
-    plant: dict[str, float]
+    plant: dict[str, Any]
     solver: dict[str, float]
     compositions: dict[str, _core.Composition]
 

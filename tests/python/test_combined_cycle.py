@@ -12,6 +12,8 @@ from pathlib import Path
 
 import pytest
 
+import gasprops
+
 SOURCE_DIR = Path(__file__).resolve().parents[2]
 EXAMPLE = SOURCE_DIR / "examples" / "combined_cycle.py"
 REPORT = "combined-cycle.md"
@@ -47,7 +49,11 @@ def test_the_steam_cycle_and_the_plant_close_their_first_law(solved):
     condenser = components["condenser"]["heat"]
     assert f["steam cycle"] == pytest.approx(f["boiler"] - condenser, rel=1e-9)
     assert f["gas turbine set"] + f["steam cycle"] == pytest.approx(plant.plant["net_power"], rel=1e-9)
-    # The combustion chamber loses its given share of the fuel's LHV, the LHV gasprops burn finds.
+    # The heat input is the fuel's flow times the LHV gasprops burn finds, of which the combustion
+    # chamber loses its given share.
+    lhv = gasprops.burn(plant.streams["natural gas"]["mix"], "air", lambda_=3)["LHV_mass"]
+    assert f["heat input"] == pytest.approx(f["fuel"] * lhv, rel=1e-9)
+    assert f["first law"] == pytest.approx(f["net"] / (f["fuel"] * lhv), rel=1e-9)
     loss = plant.components["combustor"]["heat_loss"] * f["heat input"]
     assert components["combustor"]["heat"] == pytest.approx(loss, rel=1e-9)
     assert abs(summary["energy_residual"]) < 1e-9

@@ -3,6 +3,7 @@ the last solution; faults named as Python names the arguments; results with and 
 
 from __future__ import annotations
 
+import json
 import math
 import struct
 import sys
@@ -46,9 +47,10 @@ CGAM = dict(
     },
 )  # fmt: skip
 
-STREAM_KEYS = ["fluid", "T", "p", "m", "n", "h", "s", "x", "ex_flow", "ex_chem", "ex_total"]
+STREAM_KEYS = ["fluid", "T", "p", "m", "n", "h", "s", "x", "H", "H_total", "ex_flow", "ex_chem", "ex_total"]
 COMPONENT_KEYS = ["type", "inlets", "outlets", "power", "heat", "ex_F", "ex_P", "ex_D", "epsilon", "y_D", "y_D_star"]
-PLANT_KEYS = ["ex_F", "ex_P", "ex_D", "ex_L", "epsilon", "net_power", "energy_residual", "exergy_residual"]
+PLANT_KEYS = ["ex_F", "ex_P", "ex_D", "ex_L", "epsilon", "net_power", "heat_input", "first_law_efficiency", "fuels",
+              "energy_residual", "exergy_residual"]
 
 
 @pytest.fixture(autouse=True)
@@ -294,3 +296,26 @@ def test_results_are_dataframes_with_pandas(with_pandas, from_file):
                 else:
                     assert bits(frame.loc[name, key]) == bits(value), (name, key)
     assert streams["T"].dtype == float and streams["x"].dtype == float and components["power"].dtype == float
+
+
+def test_results_are_the_command_lines_json(from_file, gasprops_cli):
+    run = gasprops_cli("plant", str(CGAM_FILE), "--format", "json")
+    assert run.status == 0, run.err
+    report = json.loads(run.out)
+    given = lambda row: {key: value for key, value in row.items() if value is not None}  # json leaves None out
+    for name, row in from_file.streams.items():
+        assert given(row) == {key: value for key, value in report["streams"][name].items() if key != "composition"}
+    assert {name: given(row) for name, row in from_file.components.items()} == report["components"]
+    plant = dict(from_file.plant)
+    assert plant.pop("fuels") == report["fuels"] == {"10": {"LHV": 802310, "heat_input": plant["heat_input"]}}
+    assert plant == report["plant"] and from_file.solver == report["solver"]
+
+
+def test_a_plant_that_burns_nothing_has_no_first_law_efficiency():
+    result = gasprops.Plant(
+        streams={"hot": {"mix": "air", "T": 1200, "p": 1000, "m": 1}, "exhaust": {"p": 101.325}},
+        components={"turbine": {"type": "gas_turbine", "inlet": "hot", "outlet": "exhaust", "efficiency": 0.88}},
+        plant={"fuel": ["hot"]},
+    ).solve()
+    assert result.plant["first_law_efficiency"] is None
+    assert result.plant["heat_input"] == 0 and result.plant["fuels"] == {}
