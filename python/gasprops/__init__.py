@@ -20,7 +20,7 @@ on threads or on a cluster's workers (Dask is imported only then).
 
 >>> result = gasprops.Plant.from_file("examples/cgam.toml").solve()
 >>> result.plant["epsilon"]
-0.4957297782678282
+0.4957297782678284
 """
 
 from ._core import SPECIES, WINDOW_ORDER, Composition
