@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """How the time to read a plant file grows with the file: `gasprops plant` on generated files of
 10,000 to 500,000 streams, each a table of one key, and on a file as large of streams with no key
-at all. Such plants are under-specified (no component joins the streams), so the command ends with
-a message: the time to it is the time to read the file, and the message's length must not grow
+at all. Such plants are under-specified (one compressor joins two of the streams), so the command
+ends with a message: the time to it is the time to read the file, and the message's length must not grow
 with the file.
 
 Prints per file: streams, size [MB], wall time [s], time per stream [us], the message's length
@@ -22,14 +22,18 @@ from pathlib import Path
 COUNTS = (10_000, 32_000, 64_000, 100_000, 250_000, 500_000)
 
 
+# One component, so that the solver gets past "no components" and weighs the streams.
+COMPRESSOR = '[components.AC]\ntype = "compressor"\ninlet = "s0"\noutlet = "s1"\n'
+
+
 def one_key_streams(count: int) -> str:
     """[streams.sN] T = 300, one table per stream, as a long plant file writes them."""
-    return "".join(f"[streams.s{i}]\nT = 300\n" for i in range(count))
+    return "".join(f"[streams.s{i}]\nT = 300\n" for i in range(count)) + COMPRESSOR
 
 
 def empty_streams(count: int) -> str:
     """Inline tables of no key, one per line: the shortest stream a file can hold."""
-    return "[streams]\n" + "".join(f"s{i} = {{}}\n" for i in range(count))
+    return "[streams]\n" + "".join(f"s{i} = {{}}\n" for i in range(count)) + COMPRESSOR
 
 
 FORMS = {"one key": one_key_streams, "empty": empty_streams}
