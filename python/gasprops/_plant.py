@@ -259,7 +259,7 @@ def _mix_text(mix: _core.Composition) -> str:
 
 def _typed(value: Any) -> Any:
     """The value with the type of each part, so that two are equal only when a plant built of each
-    is the same (1 == 1.0 == True to Python, not to a plant)."""
+    is the same (True == 1 to Python, not to a plant)."""
     if isinstance(value, Mapping):
         return type(value), tuple((_typed(key), _typed(each)) for key, each in value.items())
     if isinstance(value, (list, tuple)):

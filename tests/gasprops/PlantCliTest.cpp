@@ -315,8 +315,8 @@ const PlantCase kPlantCases[] = {
      1,
      "gasprops: gas_turbine turbine (line 35): the plant does not converge with its outlet pressure above "
      "its inlet's ("},
-    // Nothing to solve, and so no fuel.
-    {"Empty", "", 1, "gasprops: The plant holds no streams: describe its streams and its components\n"},
+    // Nothing to solve: the reader says so, before any exergy fuel is missed.
+    {"Empty", "", 1, "gasprops: {file}: the file holds no streams\n"},
     {"SyntaxError", replaced(kGasTurbine, "[streams.compressed]", "[streams.compressed"), 1,
      "gasprops: {file}:10: Error while parsing table header: expected ']', saw '\\n' (column 20)\n"},
     {"UnknownComponentType", replaced(kGasTurbine, "type = \"compressor\"", "type = \"compresor\""), 1,
