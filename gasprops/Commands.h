@@ -1,8 +1,11 @@
 #pragma once
 
+#include "gases/TgasesE.h"
 #include "io/Inputs.h"
 #include "io/Output.h"
 #include "io/Pairs.h"
+#include "mixture/TgmistE.h"
+#include "runtime/NumberText.h"
 
 #include <cstddef>
 #include <istream>
@@ -90,9 +93,9 @@ struct TBurnArguments {
     std::vector<std::pair<std::string, std::string>> amounts;
     bool byMass = false; // --oxidant-per-fuel in kg/kg
     bool rich = false;   // --T-products on the rich branch, lambda below 1
-    std::string TFuel = "298.15";
-    std::string TOxidant = "298.15";
-    std::string p = "101.325";
+    std::string TFuel = runtime::numberText(T0);
+    std::string TOxidant = runtime::numberText(T0);
+    std::string p = runtime::numberText(p0);
     std::string heatLoss = "0";
 };
 

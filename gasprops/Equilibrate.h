@@ -2,6 +2,8 @@
 
 #include "io/Output.h"
 #include "io/Pairs.h"
+#include "mixture/TgmistE.h"
+#include "runtime/NumberText.h"
 
 #include <optional>
 #include <ostream>
@@ -16,9 +18,9 @@ namespace gasprops {
 // What equilibrate was given, as typed; exactly one of T and hTotal.
 struct TEquilibrateArguments {
     std::string mix;
-    std::optional<std::string> T;      // [K]
-    std::optional<std::string> hTotal; // h + hf per kmol of the given mixture [kJ/kmol]
-    std::string p = "101.325";         // [kPa]
+    std::optional<std::string> T;            // [K]
+    std::optional<std::string> hTotal;       // h + hf per kmol of the given mixture [kJ/kmol]
+    std::string p = runtime::numberText(p0); // [kPa]
     std::string temperatureRange{io::kDefaultTemperatureRange};
 };
 

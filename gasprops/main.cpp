@@ -1,5 +1,6 @@
 // gasprops: the calculator's properties of ideal-gas mixtures from the command line.
 
+#include "gases/TgasesE.h"
 #include "gasprops/Commands.h"
 #include "gasprops/Equilibrate.h"
 #include "gasprops/Machines.h"
@@ -7,18 +8,29 @@
 #include "gasprops/Solve.h"
 #include "gasprops/Water.h"
 #include "io/Inputs.h"
+#include "io/Pairs.h"
+#include "io/State.h"
+#include "mixture/CorrelationsRange.h"
+#include "mixture/TgmistE.h"
+#include "process/Combustion.h"
+#include "process/InverseStates.h"
+#include "runtime/NumberText.h"
+#include "water/Water.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,6 +62,51 @@ std::string waterKeysAndUnits() {
     return text;
 }
 
+// A constant as the help writes it: as messages write numbers ("298.15", "101.325"), tolerances as
+// powers of ten ("1e-6"), a computed bound to the digits that say enough of it.
+std::string number(double value) { return runtime::numberText(value); }
+std::string powerOfTen(double value) { return "1e" + std::to_string(std::lround(std::log10(value))); }
+// To `digits` significant digits, as printf's %g: "0.611213".
+std::string significant(double value, int digits) {
+    char text[32];
+    return {text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr};
+}
+constexpr double kPerMPa = 1000; // the help gives the range of water in MPa
+
+// A paragraph of the help with its numbers, named in it between braces, taken from the constants
+// that hold them (before it is broken into lines, which their lengths move).
+std::string withConstants(std::string text) {
+    const process::TTemperatureRange machines;
+    const std::vector<std::pair<std::string_view, std::string>> constants = {
+        {"{T0}", number(T0)},
+        {"{p0}", number(p0)},
+        {"{searchRange}", std::string(io::kDefaultTemperatureRange)},
+        {"{searchLimits}",
+         number(process::kSearchLimits.low) + " K to " + number(process::kSearchLimits.high)},
+        {"{machineRange}", number(machines.low) + " K to " + number(machines.high)},
+        {"{streamSum}", powerOfTen(process::kFractionSumTolerance)},
+        {"{stateSum}", powerOfTen(io::kSumTolerance)},
+        {"{trace}", powerOfTen(io::kTraceFraction)},
+        {"{condensation}", number(process::kWaterCondensationEnthalpy)},
+        {"{correlations}", number(kCorrelationsLow) + " K to " + number(kCorrelationsHigh)},
+        {"{correlationsHigh}", number(kCorrelationsHigh)},
+        {"{waterT0}", number(water::kT0)},
+        {"{waterP0}", number(water::kP0)},
+        {"{waterTMin}", number(water::kRange.TMin)},
+        {"{waterT25}", number(water::kRange.T25)},
+        {"{waterTMax}", number(water::kRange.TMax)},
+        {"{waterPMax}", number(water::kRange.pMax / kPerMPa)},
+        {"{waterPMax5}", number(water::kRange.pMax5 / kPerMPa)},
+        {"{waterPMin}", significant(water::saturationPressure(water::kRange.TMin), 6)},
+        {"{waterTc}", number(water::kCriticalTemperature)},
+        {"{waterPc}", number(water::kCriticalPressure)},
+    };
+    for (const auto& [name, value] : constants)
+        for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+            text.replace(at, name.size(), value);
+    return text;
+}
+
 // A paragraph broken into lines of at most 92 characters at its blanks, each line indented by
 // two: a topic of the help reads as a sub-section of the manual page.
 std::string indented(std::string_view paragraph) {
@@ -72,14 +129,15 @@ std::string indented(std::string_view paragraph) {
     return text + "\n";
 }
 
-// `separated`: a blank line between the paragraphs, so the manual page keeps them apart.
+// The paragraphs name their numbers between braces (withConstants). `separated`: a blank line
+// between the paragraphs, so the manual page keeps them apart.
 std::string topic(std::string_view title, std::initializer_list<std::string> paragraphs,
                   bool separated = false) {
     std::string text = std::string(title) + ":\n";
     for (const auto& paragraph : paragraphs) {
         if (separated && &paragraph != paragraphs.begin())
             text += '\n';
-        text += indented(paragraph);
+        text += indented(withConstants(paragraph));
     }
     return text + "\n";
 }
@@ -103,10 +161,10 @@ std::string footer() {
            topic(
                "Pairs",
                {"gasprops solve finds the state at which the mixture has two given quantities: the "
-                "temperature in the search range (--T-range LO:HI, default 200:3000 K) whose property equals "
-                "the target to within 1e-9 of T, and the pressure where it is free. It writes that state as "
-                "state does, so state run on the T and p it writes gives the same texts. The pairs, with one "
-                "example each:",
+                "temperature in the search range (--T-range LO:HI, default {searchRange} K) whose "
+                "property equals the target to within 1e-9 of T, and the pressure where it is free. It "
+                "writes that state as state does, so state run on the T and p it writes gives the same "
+                "texts. The pairs, with one example each:",
                 "Enthalpy and pressure, --h H -p P: the sensible enthalpy h [kJ/kmol] at the pressure P "
                 "[kPa]. Example: gasprops solve --mix air --h 28376.4 -p 101.325 gives T = 1200.00 K.",
                 "Total enthalpy and pressure, --h-total H -p P: the total enthalpy h + hf [kJ/kmol], as "
@@ -143,29 +201,29 @@ std::string footer() {
            topic(
                "Combustion",
                {"The command burn burns one kmol of the fuel (--fuel, a mixture) in the oxidant (--oxidant, "
-                "default air). From lambda = 1 up the combustion is complete: each of CO, CH4, C2H4, C2H6, "
-                "C3H8, C4H10, C2H2, H2 and H2S to CO2, H2O and SO2, every other species passing through; O2 "
-                "is consumed. Below lambda = 1 the sulphur still burns to SO2 and the oxygen missing leaves "
-                "CO and H2, their split with CO2 and H2O (those the fuel and the oxidant bring included) set "
-                "by the water-gas shift CO + H2O = CO2 + H2 in equilibrium at the products' temperature, "
-                "solved with the energy balance; no O2 and no other combustible remain. Below the soot "
-                "limit, where the oxygen left after the sulphur's SO2 holds fewer atoms than the carbon, not "
-                "all the carbon could become CO: an error. Both compositions must have fractions >= 0 "
-                "summing to 1 within 1e-6, the fuel something to burn, the oxidant O2 and nothing that "
-                "burns. The amount of oxidant is exactly one of --lambda (the O2 brought over the "
-                "stoichiometric O2, above 0), --excess-air, --oxidant-per-fuel (kmol/kmol, or kg/kg with "
-                "--by-mass) or --T-products (lambda is then what the energy balance needs: the temperature "
-                "is highest at lambda = 1, so one below it is reached on a lean and on a rich branch; "
-                "lambda >= 1 unless --rich asks for the one below 1).",
+                "default air). From lambda = 1 up the combustion is complete: each of CO, CH4, C2H4, "
+                "C2H6, C3H8, C4H10, C2H2, H2 and H2S to CO2, H2O and SO2, every other species passing "
+                "through; O2 is consumed. Below lambda = 1 the sulphur still burns to SO2 and the oxygen "
+                "missing leaves CO and H2, their split with CO2 and H2O (those the fuel and the oxidant "
+                "bring included) set by the water-gas shift CO + H2O = CO2 + H2 in equilibrium at the "
+                "products' temperature, solved with the energy balance; no O2 and no other combustible "
+                "remain. Below the soot limit, where the oxygen left after the sulphur's SO2 holds fewer "
+                "atoms than the carbon, not all the carbon could become CO: an error. Both compositions "
+                "must have fractions >= 0 summing to 1 within {streamSum}, the fuel something to burn, "
+                "the oxidant O2 and nothing that burns. The amount of oxidant is exactly one of --lambda "
+                "(the O2 brought over the stoichiometric O2, above 0), --excess-air, --oxidant-per-fuel "
+                "(kmol/kmol, or kg/kg with --by-mass) or --T-products (lambda is then what the energy "
+                "balance needs: the temperature is highest at lambda = 1, so one below it is reached on a "
+                "lean and on a rich branch; lambda >= 1 unless --rich asks for the one below 1).",
                 "The energy balance on total enthalpy h + hf: the fuel at --T-fuel plus the oxidant at "
-                "--T-oxidant, less --heat-loss times the LHV, equals the products at their temperature, all "
-                "at one pressure. The heating values are at 298.15 K from the enthalpies of formation; the "
-                "HHV adds 44004 kJ/kmol per kmol of water formed. The exergies are each stream's total "
-                "exergy times its amount; ex_destroyed = ex_fuel + ex_oxidant - ex_products = ex_F - ex_P, "
-                "where ex_F is the decrease of chemical exergy and ex_P the increase of flow exergy, and "
-                "epsilon = ex_P / ex_F. LHV, HHV and the heat lost are the fuel's own whatever lambda. "
-                "Products above 1773.15 K draw a warning: complete combustion and the shift ignore "
-                "dissociation, so their temperature is an upper bound.",
+                "--T-oxidant, less --heat-loss times the LHV, equals the products at their temperature, "
+                "all at one pressure. The heating values are at {T0} K from the enthalpies of formation; "
+                "the HHV adds {condensation} kJ/kmol per kmol of water formed. The exergies are each "
+                "stream's total exergy times its amount; ex_destroyed = ex_fuel + ex_oxidant - "
+                "ex_products = ex_F - ex_P, where ex_F is the decrease of chemical exergy and ex_P the "
+                "increase of flow exergy, and epsilon = ex_P / ex_F. LHV, HHV and the heat lost are the "
+                "fuel's own whatever lambda. Products above {correlationsHigh} K draw a warning: complete "
+                "combustion and the shift ignore dissociation, so their temperature is an upper bound.",
                 "Per kmol of fuel: lambda, O2_stoich, n_oxidant, n_products [kmol/kmol fuel], products "
                 "(the non-zero mole fractions), LHV, HHV [kJ/kmol fuel], LHV_mass, HHV_mass [kJ/kg fuel], "
                 "T_products [K], ex_fuel, ex_oxidant, ex_products, ex_destroyed, ex_F, ex_P [kJ/kmol fuel], "
@@ -173,48 +231,45 @@ std::string footer() {
                 "formats write the keys of the groups as products.SPECIES and state.KEY. A fuel or oxidant "
                 "that cannot burn, lambda below the soot limit or a products' temperature the branch asked "
                 "for does not reach ends with status 1."}) +
-           topic(
-               "Equilibrium",
-               {"The command equilibrate finds the composition of least Gibbs energy among the 17 species "
-                "with the atoms of C, H, O, N and S of the mixture (--mix) kept, at the temperature -T and "
-                "the pressure -p (default 101.325 kPa), or adiabatic: with --h-total H the temperature "
-                "(sought in --T-range, default 200:3000 K) at which that composition has the total enthalpy "
-                "h + hf = H per kmol of the given mixture. It writes composition, the mole fractions above "
-                "0, "
-                "then state, that composition's quantities as state writes them (table and csv: "
-                "composition.SPECIES and state.KEY). Each species' Gibbs function comes from the "
-                "catalogue alone, g = hf + h(T) - T*((hf - ex)/T0 + s(T)), so that g(T0) is its chemical "
-                "exergy ex. N2atm, the nitrogen of air with its argon, stays inert: NO and NO2 form from N2 "
-                "only. No soot forms: the 17 species hold any mixture's carbon as gas. Dissociation into "
-                "atoms and radicals (H, O, OH) is not modelled. The warnings are those of state, a species "
-                "below "
-                "1e-6 drawing none for its heat capacity. Fractions that do not sum to 1 within 1e-6, "
-                "a temperature outside 1 K to 10000 K and an enthalpy no temperature of the range reaches "
-                "end with status 1; neither or both of -T and --h-total is a usage error."}) +
-           topic(
-               "Output",
-               {"The table format, the default of state and table, writes every value with the "
-                "calculator's own format. The csv format, the default of batch, and json write the "
-                "shortest text that reads back to the same double or, with --digits window, the "
-                "calculator's text without its leading blanks (a string in json). The option --breakdown "
-                "adds the chemical exergy split into the species sum and the mixing term, and the flow "
-                "exergy split into a thermal part (the flow exergy at p0 = 101.325 kPa) and a mechanical "
-                "part.",
-                "The keys and units: " + keysAndUnits() +
-                    ". The properties are molar; the enthalpy is measured from 298.15 K, the entropy and the "
-                    "flow exergy from the dead state 298.15 K, 101.325 kPa of the same mixture."}) +
+           topic("Equilibrium",
+                 {"The command equilibrate finds the composition of least Gibbs energy among the 17 species "
+                  "with the atoms of C, H, O, N and S of the mixture (--mix) kept, at the temperature -T "
+                  "and the pressure -p (default {p0} kPa), or adiabatic: with --h-total H the temperature "
+                  "(sought in --T-range, default {searchRange} K) at which that composition has the total "
+                  "enthalpy h + hf = H per kmol of the given mixture. It writes composition, the mole "
+                  "fractions above 0, then state, that composition's quantities as state writes them "
+                  "(table and csv: composition.SPECIES and state.KEY). Each species' Gibbs function comes "
+                  "from the catalogue alone, g = hf + h(T) - T*((hf - ex)/T0 + s(T)), so that g(T0) is "
+                  "its chemical exergy ex. N2atm, the nitrogen of air with its argon, stays inert: NO and "
+                  "NO2 form from N2 only. No soot forms: the 17 species hold any mixture's carbon as gas. "
+                  "Dissociation into atoms and radicals (H, O, OH) is not modelled. The warnings are "
+                  "those of state, a species below {trace} drawing none for its heat capacity. Fractions "
+                  "that do not sum to 1 within {streamSum}, a temperature outside {searchLimits} K and an "
+                  "enthalpy no temperature of the range reaches end with status 1; neither or both of -T "
+                  "and --h-total is a usage error."}) +
+           topic("Output",
+                 {"The table format, the default of state and table, writes every value with the "
+                  "calculator's own format. The csv format, the default of batch, and json write the "
+                  "shortest text that reads back to the same double or, with --digits window, the "
+                  "calculator's text without its leading blanks (a string in json). The option "
+                  "--breakdown adds the chemical exergy split into the species sum and the mixing term, "
+                  "and the flow exergy split into a thermal part (the flow exergy at p0 = {p0} kPa) and a "
+                  "mechanical part.",
+                  "The keys and units: " + keysAndUnits() +
+                      ". The properties are molar; the enthalpy is measured from {T0} K, the entropy and "
+                      "the flow exergy from the dead state {T0} K, {p0} kPa of the same mixture."}) +
            topic(
                "Compressor and turbine",
                {"compress and expand take one kmol of the mixture from T1 and P1 to the pressure P2 with the "
-                "isentropic efficiency ETA, in (0, 1]: the isentropic end state has the inlet's entropy, the "
-                "actual one the enthalpy h1 + (h2s - h1)/ETA (compressor) or h1 - ETA·(h1 - h2s) (turbine). "
-                "They write T_out and T_out_isentropic [K], the work w taken or given, the exergy balance "
-                "ex_fuel, ex_product and ex_destroyed [kJ/kmol] and epsilon = ex_product/ex_fuel, then the "
-                "inlet and outlet states with the keys of state (json: the objects inlet and outlet; table "
-                "and csv: inlet.T, outlet.T, ...). A compressor's fuel is its work and its product the "
-                "flow exergy gained; a turbine's fuel the flow exergy spent and its product its work. Below "
-                "298.15 K the cold a compressor spends counts as fuel and the cold a turbine makes as "
-                "product. Temperatures are sought from 200 K to 3000 K."}) +
+                "isentropic efficiency ETA, in (0, 1]: the isentropic end state has the inlet's entropy, "
+                "the actual one the enthalpy h1 + (h2s - h1)/ETA (compressor) or h1 - ETA·(h1 - h2s) "
+                "(turbine). They write T_out and T_out_isentropic [K], the work w taken or given, the "
+                "exergy balance ex_fuel, ex_product and ex_destroyed [kJ/kmol] and epsilon = "
+                "ex_product/ex_fuel, then the inlet and outlet states with the keys of state (json: the "
+                "objects inlet and outlet; table and csv: inlet.T, outlet.T, ...). A compressor's fuel is "
+                "its work and its product the flow exergy gained; a turbine's fuel the flow exergy spent "
+                "and its product its work. Below {T0} K the cold a compressor spends counts as fuel and "
+                "the cold a turbine makes as product. Temperatures are sought from {machineRange} K."}) +
            topic(
                "Water and steam",
                {"gasprops water writes one state of water or steam by IAPWS-IF97, per kg, found from "
@@ -231,24 +286,27 @@ std::string footer() {
                 "3292.46 gives T = 700.00 K (region 2, vapour).",
                 "Pressure and entropy, -p P --s S: the end of an isentropic step. Example: gasprops water -p "
                 "10 --s 7 gives T = 318.96 K, x = 0.8468 (region 4, two-phase).",
-                "Pressure and quality, -p P -x X: a saturated state, 0 <= X <= 1, from 0.611213 kPa to the "
-                "critical 22064 kPa. Example: gasprops water -p 101.325 -x 1 gives T = 373.12 K, h = "
-                "2675.531 kJ/kg.",
-                "Temperature and quality, -T T -x X: a saturated state from 273.15 K to the critical 647.096 "
-                "K. Example: gasprops water -T 373.15 -x 0.5 gives p = 101.418 kPa, h = 1547.336 kJ/kg.",
-                "Enthalpy and entropy, --h H --s S: in regions 1 to 4 (p up to 100 MPa, T up to 1073.15 K). "
-                "Example: gasprops water --h 3000 --s 6.5 gives T = 579.97 K, p = 3384.155 kPa.",
+                "Pressure and quality, -p P -x X: a saturated state, 0 <= X <= 1, from {waterPMin} kPa to "
+                "the critical {waterPc} kPa. Example: gasprops water -p 101.325 -x 1 gives T = 373.12 K, "
+                "h = 2675.531 kJ/kg.",
+                "Temperature and quality, -T T -x X: a saturated state from {waterTMin} K to the critical "
+                "{waterTc} K. Example: gasprops water -T 373.15 -x 0.5 gives p = 101.418 kPa, h = "
+                "1547.336 kJ/kg.",
+                "Enthalpy and entropy, --h H --s S: in regions 1 to 4 (p up to {waterPMax} MPa, T up to "
+                "{waterT25} K). Example: gasprops water --h 3000 --s 6.5 gives T = 579.97 K, p = 3384.155 "
+                "kPa.",
                 "The keys and units: " + waterKeysAndUnits() +
-                    ". The region is IF97's, 1 to 5, and 4 for a saturated state; the phase liquid, vapour, "
-                    "supercritical or two-phase; x the quality of a saturated state. ex_flow is the flow "
-                    "exergy (h - h0) - T0*(s - s0) from the dead state, liquid water at 298.15 K and 101.325 "
-                    "kPa. x outside the dome, and cp, cv and w inside it, have no value: - in the table, an "
-                    "empty field in csv, null in json. The table writes fixed decimals, csv and json the "
-                    "shortest text that reads back to the same double.",
-                "The range is IAPWS-IF97's: 273.15 K to 1073.15 K up to 100 MPa, and 1073.15 K to 2273.15 K "
-                "up to 50 MPa. A state outside it, or a pair no state has, ends with the library's message "
-                "naming the quantity, its value and the valid range (status 1; in water-table the row keeps "
-                "T, p and the message). A missing, partial or doubled pair is a usage error (status 2)."},
+                    ". The region is IF97's, 1 to 5, and 4 for a saturated state; the phase liquid, "
+                    "vapour, supercritical or two-phase; x the quality of a saturated state. ex_flow is "
+                    "the flow exergy (h - h0) - T0*(s - s0) from the dead state, liquid water at "
+                    "{waterT0} K and {waterP0} kPa. x outside the dome, and cp, cv and w inside it, have "
+                    "no value: - in the table, an empty field in csv, null in json. The table writes "
+                    "fixed decimals, csv and json the shortest text that reads back to the same double.",
+                "The range is IAPWS-IF97's: {waterTMin} K to {waterT25} K up to {waterPMax} MPa, and "
+                "{waterT25} K to {waterTMax} K up to {waterPMax5} MPa. A state outside it, or a pair no "
+                "state has, ends with the library's message naming the quantity, its value and the valid "
+                "range (status 1; in water-table the row keeps T, p and the message). A missing, partial "
+                "or doubled pair is a usage error (status 2)."},
                true) +
            topic("Plants",
                  {"gasprops plant FILE solves the plant a plant file describes (TOML: its streams, its "
@@ -269,9 +327,10 @@ std::string footer() {
                   "where there is one."}) +
            topic("Warnings",
                  {"On standard error, never changing a result: fractions that do not sum to 1 to within "
-                  "1e-6; a temperature outside 250 K to 1773.15 K, the range the correlations were made for; "
-                  "a species with a non-zero fraction evaluated at or above the temperature where its heat "
-                  "capacity leaves 5 % of the NASA 9-coefficient reference (see docs/accuracy.md)."}) +
+                  "{stateSum}; a temperature outside {correlations} K, the range the correlations were "
+                  "made for; a species with a non-zero fraction evaluated at or above the temperature "
+                  "where its heat capacity leaves 5 % of the NASA 9-coefficient reference (see "
+                  "docs/accuracy.md)."}) +
            topic("Errors",
                  {"The calculator's messages (\"'abc' is not a valid floating point value\", \"Invalid "
                   "floating point operation\", \"Floating point division by zero\", \"Floating point "
@@ -330,7 +389,7 @@ public:
 struct TStateArguments {
     std::string mix;
     std::string T;
-    std::string p = "101.325";
+    std::string p = number(p0);
 };
 
 // The output options of one command, as typed; read into io::TOutputOptions once parsed.
@@ -384,7 +443,8 @@ void addStateOptions(CLI::App& command, TStateArguments& arguments, std::string_
         ->required()
         ->option_text(what.empty() ? "T" : "RANGE");
     command
-        .add_option("-p,--pressure", arguments.p, "Pressure [kPa]" + std::string(what) + "; default 101.325")
+        .add_option("-p,--pressure", arguments.p,
+                    "Pressure [kPa]" + std::string(what) + "; default " + number(p0))
         ->option_text(what.empty() ? "P" : "RANGE");
 }
 
@@ -395,7 +455,8 @@ void addStateRanges(CLI::App& command, TStateArguments& arguments) {
         ->required()
         ->option_text("RANGE");
     command
-        .add_option("-p,--pressure", arguments.p, "Pressure [kPa]" + std::string(what) + "; default 101.325")
+        .add_option("-p,--pressure", arguments.p,
+                    "Pressure [kPa]" + std::string(what) + "; default " + number(p0))
         ->option_text("RANGE");
 }
 
@@ -422,7 +483,8 @@ void addSolveOptions(CLI::App& command, TSolveArguments& arguments) {
     add("-p,--pressure", arguments.p, "Pressure [kPa]", "P");
     add("-v,--volume", arguments.v, "Molar volume [m3/kmol]", "V");
     command
-        .add_option("--T-range", arguments.temperatureRange, "Temperatures searched [K]; default 200:3000")
+        .add_option("--T-range", arguments.temperatureRange,
+                    "Temperatures searched [K]; default " + std::string(io::kDefaultTemperatureRange))
         ->option_text("LO:HI");
 }
 
@@ -460,11 +522,11 @@ void addBurnOptions(CLI::App& command, TBurnArguments& arguments) {
     command.add_flag("--by-mass", arguments.byMass, "--oxidant-per-fuel is in kg/kg");
     amount("--T-products", "Products' temperature [K]: lambda is what the energy balance needs", "T");
     command.add_flag("--rich", arguments.rich, "--T-products on the rich branch: lambda below 1");
-    command.add_option("--T-fuel", arguments.TFuel, "Fuel's temperature [K]; default 298.15")
+    command.add_option("--T-fuel", arguments.TFuel, "Fuel's temperature [K]; default " + number(T0))
         ->option_text("T");
-    command.add_option("--T-oxidant", arguments.TOxidant, "Oxidant's temperature [K]; default 298.15")
+    command.add_option("--T-oxidant", arguments.TOxidant, "Oxidant's temperature [K]; default " + number(T0))
         ->option_text("T");
-    command.add_option("-p,--pressure", arguments.p, "Pressure of every stream [kPa]; default 101.325")
+    command.add_option("-p,--pressure", arguments.p, "Pressure of every stream [kPa]; default " + number(p0))
         ->option_text("P");
     command.add_option("--heat-loss", arguments.heatLoss, "Heat lost, as a fraction of the LHV; default 0")
         ->option_text("F");
@@ -480,10 +542,12 @@ void addEquilibrateOptions(CLI::App& command, TEquilibrateArguments& arguments) 
     add("-T,--temperature", arguments.T, "Temperature [K]", "T");
     add("--h-total", arguments.hTotal, "Total enthalpy h + hf per kmol of the mixture [kJ/kmol]: adiabatic",
         "H");
-    command.add_option("-p,--pressure", arguments.p, "Pressure [kPa]; default 101.325")->option_text("P");
+    command.add_option("-p,--pressure", arguments.p, "Pressure [kPa]; default " + number(p0))
+        ->option_text("P");
     command
         .add_option("--T-range", arguments.temperatureRange,
-                    "Temperatures searched with --h-total [K]; default 200:3000")
+                    "Temperatures searched with --h-total [K]; default " +
+                        std::string(io::kDefaultTemperatureRange))
         ->option_text("LO:HI");
 }
 
@@ -533,7 +597,8 @@ int run(int argc, char** argv) {
 
     batch
         ->add_option("--T-range", batchTemperatureRange,
-                     "Temperatures searched for a pair's state [K]; default 200:3000")
+                     "Temperatures searched for a pair's state [K]; default " +
+                         std::string(io::kDefaultTemperatureRange))
         ->option_text("LO:HI");
     TBatchJobs batchJobs{.jobs = std::min(defaultJobs(), kMaxJobs)};
     batch

@@ -3,6 +3,7 @@
 #include "accuracy/ValidityLimits.h"
 #include "gases/TgasesE.h"
 #include "io/Text.h"
+#include "mixture/CorrelationsRange.h"
 #include "runtime/FloatFaults.h"
 
 #include <cmath>
@@ -64,10 +65,8 @@ std::vector<std::string> stateWarnings(const TComposition& c, double sum, double
     std::vector<std::string> warnings;
     if (!(std::fabs(sum - 1) <= kSumTolerance))
         warnings.push_back("the fractions sum to " + shortestText(sum) + ", not 1; they are used as typed");
-    if (T < kCorrelationLow || T > kCorrelationHigh)
-        warnings.push_back("T = " + shortestText(T) + " K lies outside " + shortestText(kCorrelationLow) +
-                           " K to " + shortestText(kCorrelationHigh) +
-                           " K, the range the correlations were made for");
+    if (outsideCorrelations(T))
+        warnings.push_back(outsideCorrelationsWarning("T = " + shortestText(T) + " K"));
     for (std::size_t i = 0; i < kSpeciesCount; ++i)
         if (c[i] != 0 && T >= kCpValidityLimit[i])
             warnings.push_back(std::string(kCatalogue[i].name) + " is evaluated at or above " +

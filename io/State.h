@@ -35,17 +35,14 @@ TExergyParts exergyParts(const TComposition& c, double T, double p);
 // values and errors of MixProperties followed by exergyParts, in less time.
 TStateValues evaluate(const TComposition& c, const TMixSummary& summary, double T, double p, bool breakdown);
 
-// The range the correlations were made for [K]: 250 K to 1500 °C.
-inline constexpr double kCorrelationLow = 250;
-inline constexpr double kCorrelationHigh = 1773.15;
 // A sum of the fractions further from 1 than this draws a warning.
 inline constexpr double kSumTolerance = 1e-6;
 
 // The warnings a computed state draws, none of which changes a result: fractions that do not sum
-// to 1, a temperature outside the correlations' range, and each species with a non-zero fraction
-// evaluated at or above kCpValidityLimit (accuracy/ValidityLimits.h), the first temperature where its heat
-// capacity is found outside 5 % of the NASA 9-coefficient reference. Each text names what it warns of, so
-// equal texts may be shown once.
+// to 1, a temperature outside the correlations' range (mixture/CorrelationsRange.h), and each species with a
+// non-zero fraction evaluated at or above kCpValidityLimit (accuracy/ValidityLimits.h), the first temperature
+// where its heat capacity is found outside 5 % of the NASA 9-coefficient reference. Each text names what it
+// warns of, so equal texts may be shown once.
 std::vector<std::string> stateWarnings(const TComposition& c, double sum, double T);
 
 // A fraction below this is a trace: it changes no digit written.

@@ -1,5 +1,6 @@
 #include "process/Combustion.h"
 
+#include "mixture/CorrelationsRange.h"
 #include "process/Bracket.h"
 #include "process/Equilibrium.h"
 #include "process/MessageText.h"
@@ -125,10 +126,9 @@ void checkTemperature(double T, std::string_view what, const TTemperatureRange& 
 }
 
 void warnOutsideCorrelations(std::vector<std::string>& warnings, double T, std::string_view what) {
-    if (T < kCorrelationsLow || T > kCorrelationsHigh)
-        warnings.push_back("the " + std::string(what) + " " + numberText(T) + " K lies outside " +
-                           numberText(kCorrelationsLow) + " K to " + numberText(kCorrelationsHigh) +
-                           " K, the range the correlations were made for");
+    if (outsideCorrelations(T))
+        warnings.push_back(
+            outsideCorrelationsWarning("the " + std::string(what) + " " + numberText(T) + " K"));
 }
 
 const char* amountName(TOxidantAmount::Kind kind) {

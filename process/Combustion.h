@@ -31,11 +31,6 @@ inline constexpr double kFractionSumTolerance = 1e-6;
 // -285 830 + 241 826 [kJ/kmol].
 inline constexpr double kWaterCondensationEnthalpy = 44004;
 
-// Above this products' temperature [K] (1500 °C) the correlations leave their range.
-inline constexpr double kCorrelationsHigh = 1773.15;
-// Below this stream temperature [K] the correlations leave their range.
-inline constexpr double kCorrelationsLow = 250;
-
 // Throws ArgumentError unless every fraction of `c` is >= 0 and they sum to 1 within
 // kFractionSumTolerance; `stream` names it in the message ("fuel", "oxidant").
 void checkStream(const TComposition& c, std::string_view stream);

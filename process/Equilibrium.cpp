@@ -1,5 +1,6 @@
 #include "process/Equilibrium.h"
 
+#include "mixture/CorrelationsRange.h"
 #include "process/Bracket.h"
 #include "process/Combustion.h"
 #include "process/MessageText.h"
@@ -364,10 +365,8 @@ private:
 };
 
 void warnOutsideCorrelations(std::vector<std::string>& warnings, double T) {
-    if (T < kCorrelationsLow || T > kCorrelationsHigh)
-        warnings.push_back("the temperature " + numberText(T) + " K lies outside " +
-                           numberText(kCorrelationsLow) + " K to " + numberText(kCorrelationsHigh) +
-                           " K, the range the correlations were made for");
+    if (outsideCorrelations(T))
+        warnings.push_back(outsideCorrelationsWarning("the temperature " + numberText(T) + " K"));
 }
 
 void checkPressure(double p) {

@@ -55,7 +55,7 @@ struct TEquilibrium {
 // The composition of least Gibbs energy at T [K] and p [kPa] with the atoms of the given mixture
 // (mole fractions >= 0 summing to 1 within kFractionSumTolerance). The fractions meet the element
 // balances and the equilibrium conditions to about 1e-13. T must lie within kSearchLimits; outside
-// 250 K to 1773.15 K, the correlations' range, it draws a warning.
+// the correlations' range (mixture/CorrelationsRange.h) it draws a warning.
 TEquilibrium equilibrate(const TComposition& mixture, double T, double p);
 
 // The adiabatic equilibrium: the temperature in `range` at which the equilibrium composition of

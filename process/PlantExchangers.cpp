@@ -37,7 +37,11 @@ public:
     }
 
     void diagnose(const TNetwork& network, const TComponentView& c, const TValues& last) const override {
-        TNetwork::guessing([&] { requireReachable(network, c, last); });
+        try {
+            requireReachable(network, c, last);
+        } catch (const water::RangeError&) {
+            // A pressure outside the tables' range at the last step: nothing to say of the section.
+        }
     }
 
 protected:

@@ -83,7 +83,6 @@ public:
     TComponentResult result(const TSolvedPlant& solved, const TComponentView& c) const override {
         const TStreamResult& in = solved.result(c.inlets[0]);
         const TStreamResult& out = solved.result(c.outlets[0]);
-        requireDirection(c, in.p, out.p);
         const double eta = efficiencyOf(c, in, out);
         TComponentResult r = resultOf(c);
         r.power = solved.unknown(c.power);
@@ -102,17 +101,12 @@ public:
     }
 
     // A machine driven against its pressures (a turbine to a higher one) has no solution, and
-    // Newton's method fails on it. Its last iterate, where the pressures' equations (given values
-    // and ratios, linear) are nearly met, shows such a machine: the cause to name in place of the
-    // failure alone.
-    void diagnose(const TNetwork& network, const TComponentView& c, const TValues& last) const override {
-        const double in = network.p(c.inlets[0], last);
-        const double out = network.p(c.outlets[0], last);
-        if (takes_ ? !(out < in) : !(out > in))
-            return;
-        c.fail(std::string("the plant does not converge with its outlet pressure ") +
-               (takes_ ? "below" : "above") + " its inlet's (" + numberText(out) + " against " +
-               numberText(in) + " kPa at the last step); " + what() + " the pressure");
+    // Newton's method fails on it or ends in a state no machine reaches. The pressures at x, whose
+    // equations (given values and ratios) are linear and so met first, show such a machine: the
+    // cause to name in place of the failure or of what it led to downstream.
+    void diagnosePressures(const TNetwork& network, const TComponentView& c,
+                           const TValues& x) const override {
+        requireDirection(c, network.p(c.inlets[0], x), network.p(c.outlets[0], x));
     }
 
 private:

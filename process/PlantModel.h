@@ -68,9 +68,14 @@ public:
     // Its result and exergy balance from the solved streams; PlantError where the solution is
     // physically impossible for it.
     virtual TComponentResult result(const TSolvedPlant& solved, const TComponentView& c) const = 0;
-    // A cause to name when the plant does not converge, read from the last iterate; by default none.
-    virtual void diagnose(const TNetwork& network, const TComponentView& c, const TValues& last) const {
-        (void)network, (void)c, (void)last;
+    // A cause to name, read from the last iterate when the plant does not converge or from the
+    // solution before the results: PlantError where the component's own rule cannot hold there.
+    // The pressures' causes come first: their equations, linear, are met before the others'.
+    virtual void diagnosePressures(const TNetwork& network, const TComponentView& c, const TValues& x) const {
+        (void)network, (void)c, (void)x;
+    }
+    virtual void diagnose(const TNetwork& network, const TComponentView& c, const TValues& x) const {
+        (void)network, (void)c, (void)x;
     }
     // The streams that are the plant's exergy fuel when the description names none.
     virtual std::vector<std::string> fuelStreams(const TComponentView& c) const {

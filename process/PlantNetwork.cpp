@@ -82,6 +82,28 @@ private:
     std::vector<int> parent_;
 };
 
+// The quantities a stream gives, each in its range; the key named as a plant file names it.; the key named as
+// a plant file names it.
+void requireGivenInRange(const TStreamDescription& d) {
+    const auto require = [&](const std::optional<double>& value, std::string_view key, bool ok,
+                             std::string_view must) {
+        if (value && !ok)
+            throw PlantError({TPlantSite::Kind::stream, d.name, std::string(key), d.line, ""},
+                             std::string(key) + " is " + numberText(*value) + "; " + std::string(must),
+                             streamOwner(d.name) + lineText(d.line) + ": " + std::string(key) + " is " +
+                                 numberText(*value) + "; " + std::string(must));
+    };
+    require(d.massFlow, "m", d.massFlow > 0.0, "the flow must be positive");
+    require(d.molarFlow, "n", d.molarFlow > 0.0, "the flow must be positive");
+    require(d.T, "T", d.T > 0.0, "a temperature is above 0 K");
+    require(d.p, "p", d.p > 0.0, "a pressure is above 0 kPa");
+    require(d.quality, "x", d.quality >= 0.0 && d.quality <= 1.0, "a quality lies from 0 to 1");
+    if (d.quality && d.p)
+        require(d.p, "p", *d.p < water::kCriticalPressure,
+                "no saturated state exists at or above the critical pressure " +
+                    numberText(water::kCriticalPressure) + " kPa, so x cannot be given");
+}
+
 } // namespace
 
 double relative(double difference, double a, double b, double floor) {
@@ -165,6 +187,7 @@ void TNetwork::indexStreams() {
     for (const TStreamDescription& d : plant_.streams) {
         if (!streamIndex_.emplace(d.name, static_cast<int>(streams_.size())).second)
             streamFault(d, "described twice");
+        requireGivenInRange(d);
         streams_.push_back({&d, 0, {}, -1, -1, -1, -1});
     }
     enters_.assign(streams_.size(), false);
@@ -303,7 +326,8 @@ void TNetwork::addStreamUnknowns() {
             u.T = addUnknown({owner, "T", 1000, kTLow, kTHigh, d.line});
         } else {
             u.m = addUnknown({owner, "mass flow", flowScale_ * 20, -kInfinity, kInfinity, d.line});
-            u.h = addUnknown({owner, "h", 1000, -10, 8000, d.line});
+            // Its h, which a user fixes by T or, on the saturation line, by x.
+            u.h = addUnknown({owner, "T or x", 1000, -10, 8000, d.line});
         }
         u.p = addUnknown({owner, "p", 1000, kPLow, kPHigh, d.line});
     }
@@ -680,6 +704,20 @@ void TNetwork::guessAll() {
     }
     for (const TComponentView& c : components_)
         modelOf(c.description.type).guessRates(*this, c);
+}
+
+void TNetwork::diagnoseStreams(const TValues& x) const {
+    for (const TStreamUnknowns& u : streams_) {
+        const TStreamDescription& d = *u.description;
+        if (!d.quality || u.p < 0 || !(at(u.p, x) >= water::kCriticalPressure))
+            continue;
+        const std::string what = "x is given, but its pressure comes to " + numberText(at(u.p, x)) +
+                                 " kPa, at or above the critical pressure " +
+                                 numberText(water::kCriticalPressure) +
+                                 " kPa, where no saturated state exists";
+        throw PlantError({TPlantSite::Kind::stream, d.name, "x", d.line, ""}, what,
+                         streamOwner(d.name) + lineText(d.line) + ": " + what);
+    }
 }
 
 std::shared_ptr<const TNetwork> buildNetwork(const TPlantDescription& plant) {

@@ -102,6 +102,10 @@ public:
     // The heat a side passes from `in` to `out` is the duty (`gives`: the side cools).
     void heatPassed(const std::string& owner, std::string what, int in, int out, int duty, bool gives);
 
+    // PlantError naming a stream whose given quantity x cannot hold: the cause of a failure to
+    // solve that the streams show at x.
+    void diagnoseStreams(const TValues& x) const;
+
     // --- First guesses: what the models set ---
     TValues& guessValues() { return guess_; }
     double& guessOf(int unknown) { return guess_[static_cast<std::size_t>(unknown)]; }

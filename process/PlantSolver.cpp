@@ -96,6 +96,9 @@ TStreamResult streamResult(const TNetwork& network, const TValues& x, int s) {
 
 // The cause of a failure to solve, where a model can name one from the last iterate.
 void diagnose(const TNetwork& network, const TValues& last) {
+    network.diagnoseStreams(last);
+    for (const TComponentView& c : network.components())
+        modelOf(c.description.type).diagnosePressures(network, c, last);
     for (const TComponentView& c : network.components())
         modelOf(c.description.type).diagnose(network, c, last);
 }
@@ -121,6 +124,9 @@ TPlantSolution solvePlant(const TPlantDescription& plant, const TPlantSolution* 
         diagnose(network, last.empty() ? x0 : last);
         throw;
     }
+
+    // A cause a model can name comes before what it led to.
+    diagnose(network, newton.x);
 
     // The results of the streams in the plant; one that no component touches is left out, and said.
     TPlantSolution solution{};

@@ -16,18 +16,20 @@ namespace {
 using if97::TProperties;
 using runtime::numberText;
 
+constexpr double kPerMPa = 1000; // kPa per MPa
+
 // The range of the formulation [K], [MPa]: regions 1 to 3 and 2 up to kT25 at up to kPMax, region 5
 // above it at up to kPMax5. IF97 covers every p > 0; 1 Pa keeps every property finite and lies
 // far below any state of a plant.
-constexpr double kTMin = 273.15;
+constexpr double kTMin = kRange.TMin;
 constexpr double kT13 = 623.15; // the boundary of regions 1 and 3
-constexpr double kT25 = 1073.15;
-constexpr double kTMax = 2273.15;
+constexpr double kT25 = kRange.T25;
+constexpr double kTMax = kRange.TMax;
 constexpr double kPMin = 1e-6;
-constexpr double kPMax = 100;
-constexpr double kPMax5 = 50;
+constexpr double kPMax = kRange.pMax / kPerMPa;
+constexpr double kPMax5 = kRange.pMax5 / kPerMPa;
 
-constexpr double kPerMPa = 1000; // kPa per MPa
+static_assert(kCriticalTemperature == if97::kTc && kCriticalPressure == if97::kPc * kPerMPa);
 
 // The saturation pressure at kTMin [MPa]: no liquid below it within the range.
 double lowestSaturationPressure() {
@@ -162,10 +164,19 @@ TSaturation saturationAt(double T, double p) {
     return {T, p, region3Saturated(T, p, true), region3Saturated(T, p, false)};
 }
 
-// cp and w diverge at the critical point, where the equations give any sign: a value that is not
-// finite and above 0 is none.
+// Near the critical point region 3's cp and w may come out of any sign: a value that is not finite
+// and above 0 is none.
 std::optional<double> positiveOrNone(double value) {
     return std::isfinite(value) && value > 0 ? std::optional<double>(value) : std::nullopt;
+}
+
+// At the critical point cp diverges and the fluid's speed of sound vanishes, which region 3, an
+// analytic equation, does not follow: neither value is the fluid's, so both are left out there. The
+// band is where region 3's cp leaves its divergence's trend for rounding and the formulation's own
+// offsets (its critical point lies 1.6e-11 below kPc; the saturation line ends within 2e-11 of it).
+bool atCriticalPoint(double T, double p) {
+    constexpr double kBand = 1e-10; // relative
+    return std::fabs(T - if97::kTc) < kBand * if97::kTc && std::fabs(p - if97::kPc) < kBand * if97::kPc;
 }
 
 TWaterState stateOf(double T, double pkPa, int region, Phase phase, std::optional<double> x,
@@ -183,6 +194,8 @@ TWaterState stateOf(double T, double pkPa, int region, Phase phase, std::optiona
     state.cp = positiveOrNone(q.cp);
     state.cv = positiveOrNone(q.cv);
     state.w = positiveOrNone(q.w);
+    if (atCriticalPoint(T, pkPa / kPerMPa))
+        state.cp = state.w = std::nullopt;
     state.exFlow = (q.h - deadStateEnthalpy()) - kT0 * (q.s - deadStateEntropy());
     return state;
 }

@@ -10,10 +10,10 @@
 // and is then polished until the forward equations give the target to 1e-9 relative, so it never
 // lands on the wrong side of saturation or of a region boundary.
 //
-// The range is the standard's: 273.15 K to 1073.15 K up to 100 MPa, and 1073.15 K to 2273.15 K up
-// to 50 MPa. An input outside it, a non-finite input, a quality outside [0, 1] or a quality above
-// the critical pressure is refused with water::RangeError, whose message names the quantity, its
-// value and the valid range; no state is ever extrapolated, NaN or the end of an endless iteration.
+// The range is the standard's (kRange): 273.15 K to 1073.15 K up to 100 MPa, and 1073.15 K to
+// 2273.15 K up to 50 MPa. An input outside it, a non-finite input, a quality outside [0, 1] or a quality
+// above the critical pressure is refused with water::RangeError, whose message names the quantity, its value
+// and the valid range; no state is ever extrapolated, NaN or the end of an endless iteration.
 
 namespace water {
 
@@ -28,14 +28,23 @@ enum class Phase { liquid, vapour, supercritical, twoPhase };
 // "liquid", "vapour", "supercritical", "two-phase".
 std::string_view phaseName(Phase phase);
 
+// The range of the formulation [K], [kPa]: from TMin to T25 up to pMax, and from T25 to TMax
+// (region 5) up to pMax5.
+struct TWaterRange {
+    double TMin, T25, TMax, pMax, pMax5;
+};
+inline constexpr TWaterRange kRange = {
+    .TMin = 273.15, .T25 = 1073.15, .TMax = 2273.15, .pMax = 100000, .pMax5 = 50000};
+
+// The critical point, where the saturation line ends: no saturated state exists at or above its
+// pressure.
+inline constexpr double kCriticalTemperature = 647.096; // [K]
+inline constexpr double kCriticalPressure = 22064;      // [kPa]
+
 // The dead state of the exergies, the gas side's: liquid water at T0 = 298.15 K, p0 = 101.325 kPa.
 inline constexpr double kT0 = 298.15;           // [K]
 inline constexpr double kP0 = 101.325;          // [kPa]
 inline constexpr double kMolarMass = 18.015268; // [kg/kmol], IF97's: the molar form is M times
-
-// The critical point: no saturated state exists at or above its pressure.
-inline constexpr double kCriticalTemperature = 647.096; // [K]
-inline constexpr double kCriticalPressure = 22064;      // [kPa]
 
 struct TWaterState {
     double T;   // [K]
@@ -48,7 +57,9 @@ struct TWaterState {
     double h;                // [kJ/kg]
     double s;                // [kJ/(kg·K)]
     // Single-phase values, and those of the saturated liquid (x = 0) or vapour (x = 1); none
-    // inside the dome, where cp is infinite and the speed of sound is not that of either phase.
+    // inside the dome, where cp is infinite and the speed of sound is not that of either phase. At
+    // the critical point (T and p within 1e-10 of 647.096 K and 22064 kPa) cp and w are none, cv
+    // is kept: cp diverges there and the fluid's speed of sound vanishes.
     std::optional<double> cp; // [kJ/(kg·K)]
     std::optional<double> cv; // [kJ/(kg·K)]
     std::optional<double> w;  // [m/s]

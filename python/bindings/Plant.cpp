@@ -115,7 +115,7 @@ private:
             keySite.key = text;
             const std::string whereKey = where + "[" + valueRepr(key) + "]";
             if (site.kind == Kind::stream && text == "mix" && !py::isinstance<py::str>(each))
-                table.entries.push_back({text, composition(each, keySite), 0});
+                table.entries.push_back({text, composition(each, whereKey, keySite), 0});
             else
                 table.entries.push_back({text, value(each, whereKey, keySite), 0});
         }
@@ -164,7 +164,11 @@ private:
 
     // A mix given as a Composition, a dict of fractions or a sequence of them: read as the package
     // reads any composition, its faults named as the reader names those of a text.
-    static io::TPlantValue composition(const py::handle& mix, const TPlantSite& site) {
+    io::TPlantValue composition(const py::handle& mix, const std::string& where,
+                                const TPlantSite& site) const {
+        if (!py::isinstance<TMix>(mix) && !isMapping(mix) && !py::isinstance(mix, listTypes_))
+            wrongType(site, where + " is " + valueRepr(mix) +
+                                ": a mix is a str, a dict of fractions, a sequence of them or a Composition");
         const auto fault = [&](const std::string& detail) {
             throw PlantError(site, detail, TPythonWords().part(site.kind, site.name, "") + ": " + detail);
         };

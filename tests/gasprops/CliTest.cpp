@@ -602,6 +602,8 @@ TEST(Help, DocumentsCommandsRulesAndStatus) {
                     result.out.find(std::string(species.name) + ";") != std::string::npos)
             << species.name;
     EXPECT_NE(result.out.find("ex_flow_mech [kJ/kmol]"), std::string::npos);
+    // The prose names its numbers between braces until the constants fill them: none is left.
+    EXPECT_EQ(result.out.find('{'), std::string::npos) << result.out.substr(result.out.find('{'), 40);
 }
 
 TEST(Help, EachCommandHasItsOwn) {

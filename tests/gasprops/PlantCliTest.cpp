@@ -299,7 +299,42 @@ TEST(PlantCli, AStrayStreamIsAWarning) {
     EXPECT_EQ(run.out.find("spare"), std::string::npos);
 }
 
+// The steam boiler and Rankine cycle of the examples, as a fixture for the water side's faults.
+std::string rankine() {
+    std::ifstream in(kExamples + "/steam-boiler-rankine.toml");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 const PlantCase kPlantCases[] = {
+    // What a new user meets, each named by its component or stream and quantity.
+    {"SteamTurbineRatioAboveOne",
+     replaced(rankine(), "min_quality = 0.85", "min_quality = 0.85\npressure_ratio = 1.5"), 1,
+     "gasprops: steam_turbine turbine (line 90): pressure_ratio is 1.5; a turbine lowers the pressure, so it "
+     "must be below 1\n"},
+    {"SteamTurbineOutletAbove",
+     replaced(replaced(rankine(), "p = 10 # kPa", ""), "[streams.\"exhaust steam\"]\n",
+              "[streams.\"exhaust steam\"]\np = 9000\n"),
+     1,
+     "gasprops: steam_turbine turbine (line 91): its outlet pressure 9000 kPa does not lie below its inlet's "
+     "8000 kPa; a turbine lowers the pressure\n"},
+    {"ZeroWaterFlow", replaced(rankine(), "m = 20 # kg/s", "m = 0"), 1,
+     "gasprops: stream condensate (line 35): m is 0; the flow must be positive\n"},
+    {"NegativeGasFlow", replaced(kGasTurbine, "mix = \"air\"\n", "mix = \"air\"\nm = -5\n"), 1,
+     "gasprops: stream air (line 5): m is -5; the flow must be positive\n"},
+    {"EconomizerApproachUnreachable", replaced(rankine(), "approach = 10", "approach = 300"), 1,
+     "gasprops: economizer economizer (line 82): its approach 300 K puts the water outlet at 268.159"},
+    {"EvaporatorPinchUnreachable",
+     replaced(replaced(rankine(), "T = 420 # K", ""), "type = \"evaporator\"",
+              "type = \"evaporator\"\npinch = 1000"),
+     1, "gasprops: evaporator evaporator (line 68): its pinch 1000 K puts the gas outlet at 1568.159"},
+    {"QualityAboveTheCriticalPressure", replaced(rankine(), "p = 8000", "p = 25000"), 1,
+     "gasprops: stream saturated steam (line 48): x is given, but its pressure comes to 25000 kPa, at or "
+     "above the critical pressure 22064 kPa, where no saturated state exists\n"},
+    {"QualityGivenWithTheCriticalPressure", replaced(rankine(), "x = 1", "x = 1\np = 23000"), 1,
+     "gasprops: stream saturated steam (line 48): p is 23000; no saturated state exists at or above the "
+     "critical pressure 22064 kPa, so x cannot be given\n"},
+    {"CondensateUnderSpecified", replaced(rankine(), "x = 0  # saturated liquid", ""), 1,
+     "gasprops: The plant is under-specified by 1"},
     {"UnderSpecifiedFlow", replaced(kGasTurbine, "net_power = 5000\n", ""), 1,
      "gasprops: The plant is under-specified by 1"},
     {"OutletPressureGivenTwice",
@@ -312,9 +347,7 @@ const PlantCase kPlantCases[] = {
     {"TurbineOutletAboveInlet",
      replaced(replaced(kGasTurbine, "[streams.exhaust]\np = 101.325\n", "[streams.exhaust]\n"),
               "efficiency = 0.88\n", "efficiency = 0.88\noutlet_pressure = 5000\n"),
-     1,
-     "gasprops: gas_turbine turbine (line 35): the plant does not converge with its outlet pressure above "
-     "its inlet's ("},
+     1, "gasprops: gas_turbine turbine (line 35): its outlet pressure "},
     // Nothing to solve: the reader says so, before any exergy fuel is missed.
     {"Empty", "", 1, "gasprops: {file}: the file holds no streams\n"},
     {"SyntaxError", replaced(kGasTurbine, "[streams.compressed]", "[streams.compressed"), 1,

@@ -13,6 +13,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -251,6 +252,29 @@ TEST(WaterFormats, TableLines) {
     EXPECT_EQ(output[11], "w                   - m/s");
     for (std::size_t i = 0; i < kKeys.size(); ++i)
         EXPECT_TRUE(output[i].starts_with(kKeys[i] + " ")) << output[i];
+}
+
+// At the critical point cp and w are left out in every format, a row of water-table's too; a
+// tenth of a kelvin above it they are written.
+TEST(WaterFormats, AtTheCriticalPointCpAndWAreLeftOut) {
+    for (const auto& [T, leftOut] : {std::pair{"647.096", true}, std::pair{"647.1", false}}) {
+        const std::vector<std::string> state = {"water", "-T", T, "-p", "22064"};
+        const auto json = nlohmann::json::parse(runGasprops(with(state, {"--format", "json"})).out);
+        const auto csv = csvRecords(runGasprops(with(state, {"--format", "csv"})).out);
+        const auto table = lines(runGasprops(state).out);
+        const auto row =
+            csvRecords(runGasprops({"water-table", "-T", T, "-p", "22064", "--format", "csv"}).out);
+        ASSERT_EQ(csv.size(), kKeys.size() + 1) << T;
+        ASSERT_EQ(table.size(), kKeys.size()) << T;
+        ASSERT_EQ(row.size(), 2u) << T;
+        for (const std::size_t i : {std::size_t{9}, std::size_t{10}, std::size_t{11}}) { // cp, cv, w
+            const bool none = leftOut && kKeys[i] != "cv";
+            EXPECT_EQ(json.at(kKeys[i]).is_null(), none) << kKeys[i] << " at " << T;
+            EXPECT_EQ(csv[i + 1][1].empty(), none) << kKeys[i] << " at " << T;
+            EXPECT_EQ(row[1][i].empty(), none) << kKeys[i] << " at " << T;
+            EXPECT_EQ(table[i].find(" - ") != std::string::npos, none) << table[i];
+        }
+    }
 }
 
 // water-table: for each pressure the temperatures in turn, each row the state gasprops water

@@ -216,6 +216,28 @@ TEST(PlantSolver, AClosedWaterCircuitIsSolved) {
     EXPECT_NEAR(stream(s, "w6").p, 10, 1e-9);
 }
 
+// A quantity given comes back as given, not as the solution's rounding of it.
+TEST(PlantSolver, GivenQuantitiesComeBackExactly) {
+    TPlantDescription gasTurbine = simpleGasTurbine();
+    gasTurbine.streams[0].molarFlow.reset();
+    gasTurbine.streams[0].massFlow = 100;
+    gasTurbine.streams[2].T = 1373;
+    const TPlantSolution g = solvePlant(gasTurbine);
+    EXPECT_EQ(stream(g, "1").massFlow, 100);
+    EXPECT_EQ(stream(g, "3").T, 1373);
+    EXPECT_EQ(stream(g, "4").p, 101.325);
+    TPlantDescription cycle = rankineCycle();
+    cycle.streams[0].molarFlow.reset();
+    const TPlantSolution w = solvePlant(cycle);
+    for (const TStreamDescription& d : cycle.streams) {
+        const TStreamResult& r = stream(w, d.name);
+        for (const auto& [given, solved] :
+             {std::pair{d.T, r.T}, std::pair{d.p, r.p}, std::pair{d.massFlow, r.massFlow}})
+            if (given)
+                EXPECT_EQ(solved, *given) << d.name;
+    }
+}
+
 TEST(PlantSolver, APlantThatSaysTooLittleOrTooMuchIsNamed) {
     struct TCase {
         std::string what;

@@ -231,6 +231,7 @@ FAULTS = [
     (lambda p: p.plant.update(product_gains=[["9"]]), "plant: product_gains must be a list of [to, from] pairs of stream names"),
     # The solver's own messages name the components as the dicts do, and no line.
     (lambda p: p.components["AC"].update(efficiency=1.5), "components['AC']: efficiency is 1.5; it must be in (0, 1]"),
+    (lambda p: p.streams["8"].update(m=-14), "streams['8']: m is -14; the flow must be positive"),
 ]  # fmt: skip
 
 
@@ -252,9 +253,11 @@ SITES = [
     (lambda p: p.streams.update({"3": 850}), ("3", None, None), True),
     (lambda p: p.streams.update({3: {}}), (None, None, None), True),
     (lambda p: p.streams["1"].update(mix={"Methane": 1}), ("1", None, "mix"), False),
+    (lambda p: p.streams["1"].update(mix=7), ("1", None, "mix"), True),
     (lambda p: p.components["AC"].pop("inlet"), (None, "AC", "inlet"), False),
     (lambda p: p.components["GT"].update(inlet="55"), (None, "GT", "inlet"), False),
     (lambda p: p.components["AC"].update(efficiency=1.5), (None, "AC", None), False),
+    (lambda p: p.streams["8"].update(m=-14), ("8", None, "m"), False),
     (lambda p: p.plant.update(fuel=["11"]), (None, None, "fuel"), False),
     (lambda p: p.plant.update(net_power="30 MW"), (None, None, "net_power"), True),
 ]  # fmt: skip

@@ -253,6 +253,15 @@ def test_warnings_are_the_command_lines_each_shown_once(gasprops_cli):
     assert len(set(texts)) == len(texts) == 5  # the sum, CH4's cp, and T = 1800, 1900, 2000 K
 
 
+def test_the_warnings_docstring_gives_the_range_the_warning_gives():
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        gasprops.state("air", 2000.0)
+    (text,) = [str(w.message) for w in caught if "the range the correlations" in str(w.message)]
+    stated = text[text.index("outside ") + len("outside ") : text.index(",")]
+    assert stated in " ".join(gasprops.PropertyWarning.__doc__.split())
+
+
 def test_a_state_inside_the_range_draws_no_warning():
     with warnings.catch_warnings():
         warnings.simplefilter("error")

@@ -38,6 +38,12 @@ def test_a_single_phase_state_has_no_quality_and_a_wet_one_no_cp_cv_w():
     assert np.isnan(wet["cp"]) and np.isnan(wet["cv"]) and np.isnan(wet["w"])
 
 
+def test_at_the_critical_point_cp_and_w_are_nan_and_near_it_finite():
+    at = gasprops.water(T=[647.096, 647.1], p=22064)
+    assert np.isnan(at["cp"][0]) and np.isnan(at["w"][0]) and np.isfinite(at["cv"][0])
+    assert np.isfinite(at["cp"][1]) and np.isfinite(at["w"][1])
+
+
 # --- Broadcasting -------------------------------------------------------------------------------
 
 

@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -179,6 +180,46 @@ TEST(WaterSaturated, TheCriticalPointIsOneState) {
     EXPECT_EQ(critical.phase, Phase::supercritical);
     EXPECT_NEAR(critical.v, 1 / 322.0, 1e-4);
     EXPECT_TRUE(std::isfinite(critical.h));
+}
+
+// At the critical point cp diverges and the fluid's speed of sound vanishes: whichever pair lands
+// there (the saturated states end within 2e-11 of it), cp and w are none and cv is kept.
+TEST(WaterSaturated, AtTheCriticalPointCpAndWAreNone) {
+    const TWaterState critical = water::waterFromTp(647.096, 22064);
+    const std::vector<std::pair<std::string, TWaterState>> states = {
+        {"T, p", critical},
+        {"T, p a hair off", water::waterFromTp(647.096 * (1 + 1e-11), 22064 * (1 - 1e-11))},
+        {"p, h", water::waterFromPh(22064, critical.h)},
+        {"p, s", water::waterFromPs(22064, critical.s)},
+        {"p, x = 0", water::waterFromPx(22064, 0)},
+        {"p, x = 1", water::waterFromPx(22064, 1)},
+        {"T, x = 0", water::waterFromTx(647.096, 0)},
+        {"T, x = 1", water::waterFromTx(647.096, 1)},
+        {"per kmol", water::molar(critical)},
+    };
+    for (const auto& [pair, state] : states) {
+        EXPECT_FALSE(state.cp) << pair;
+        EXPECT_FALSE(state.w) << pair;
+        EXPECT_TRUE(state.cv && *state.cv > 0) << pair;
+    }
+}
+
+// Near it they are the fluid's: finite, and cp rising without bound along the critical isotherm
+// as p nears the critical pressure from either side.
+TEST(WaterSaturated, NearTheCriticalPointCpRisesTowardsIt) {
+    for (const double side : {1.0, -1.0}) {
+        double cpFarther = 0;
+        for (const double offset : {1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9}) {
+            const TWaterState state = water::waterFromTp(647.096, 22064 * (1 + side * offset));
+            ASSERT_TRUE(state.cp && state.w) << side * offset;
+            EXPECT_GT(*state.cp, cpFarther) << side * offset;
+            EXPECT_TRUE(std::isfinite(*state.w) && *state.w > 0) << side * offset;
+            cpFarther = *state.cp;
+        }
+        EXPECT_GT(cpFarther, 1e6) << side;
+    }
+    const TWaterState nearby = water::waterFromTp(647.1, 22064);
+    EXPECT_TRUE(nearby.cp && nearby.w);
 }
 
 // States checked against an independent implementation of IF97 (python3-iapws 1.5.2, which
