@@ -80,19 +80,23 @@ TPlantValue valueOf(const toml::node& node) {
     return value;
 }
 
-} // namespace
-
-process::TPlantDescription parsePlantText(std::string_view text, std::string_view sourceName) {
-    toml::table root;
+// The file's TOML as keyed values; the TOML tree is let go at once, so that a large file is not
+// held three times over.
+TPlantValue valuesOf(std::string_view text, std::string_view sourceName) {
     try {
-        root = toml::parse(text, sourceName);
+        return tableOf(toml::parse(text, sourceName));
     } catch (const toml::parse_error& error) {
         const auto at = error.source().begin;
         const std::string detail =
             std::string(error.description()) + " (column " + std::to_string(at.column) + ")";
         fileFault(sourceName, static_cast<int>(at.line), detail);
     }
-    process::TPlantDescription plant = describePlant(tableOf(root), sourceName, TPlantWords());
+}
+
+} // namespace
+
+process::TPlantDescription parsePlantText(std::string_view text, std::string_view sourceName) {
+    process::TPlantDescription plant = describePlant(valuesOf(text, sourceName), sourceName, TPlantWords());
     if (plant.streams.empty())
         fileFault(sourceName, 0, "the file holds no streams");
     return plant;
