@@ -163,7 +163,8 @@ private:
     }
 
     // A mix given as a Composition, a dict of fractions or a sequence of them: read as the package
-    // reads any composition, its faults named as the reader names those of a text.
+    // reads any composition, its faults named as the reader names those of a text (a message that
+    // does not name mix itself, a fraction's, gets it in front).
     io::TPlantValue composition(const py::handle& mix, const std::string& where,
                                 const TPlantSite& site) const {
         if (!py::isinstance<TMix>(mix) && !isMapping(mix) && !py::isinstance(mix, listTypes_))
