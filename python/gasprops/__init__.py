@@ -31,6 +31,8 @@ from ._errors import (
     FloatError,
     NoSolutionError,
     PlantError,
+    PlantTypeError,
+    PlantWarning,
     PropertyWarning,
     RangeError,
 )
@@ -55,7 +57,9 @@ from ._core import (
 )
 from . import _core
 
-_core._set_error_classes(Error, FloatError, ConvertError, NoSolutionError, ArgumentError, RangeError, PlantError)
+_core._set_error_classes(
+    Error, FloatError, ConvertError, NoSolutionError, ArgumentError, RangeError, PlantError, PlantTypeError
+)
 
 __all__ = [
     "ArgumentError",
@@ -74,6 +78,8 @@ __all__ = [
     "PAIRS",
     "Plant",
     "PlantError",
+    "PlantTypeError",
+    "PlantWarning",
     "PlantResult",
     "PlantRow",
     "PlantTable",

@@ -542,8 +542,8 @@ const PlantCase kPlantCases[] = {
      replaced(replaced(kGasTurbine, "[streams.exhaust]\np = 101.325\n", "[streams.exhaust]\n"),
               "efficiency = 0.88\n", "efficiency = 0.88\noutlet_pressure = 5000\n"),
      1, "gasprops: gas_turbine turbine (line 35): its outlet pressure "},
-    // Nothing to solve, and so no fuel.
-    {"Empty", "", 1, "gasprops: The plant holds no streams: describe its streams and its components\n"},
+    // Nothing to solve: the reader says so, before any exergy fuel is missed.
+    {"Empty", "", 1, "gasprops: {file}: the file holds no streams\n"},
     {"SyntaxError", replaced(kGasTurbine, "[streams.compressed]", "[streams.compressed"), 1,
      "gasprops: {file}:10: Error while parsing table header: expected ']', saw '\\n' (column 20)\n"},
     {"UnknownComponentType", replaced(kGasTurbine, "type = \"compressor\"", "type = \"compresor\""), 1,
