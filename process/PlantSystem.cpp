@@ -398,6 +398,44 @@ void project(const TSystem& system, const TValues& x, const Eigen::VectorXd& dx,
     }
 }
 
+// x + alpha·dx, with alpha shortened until the residuals fall below `norm` (or at least can be
+// evaluated): a first step that would move any unknown by more than a share of its size is
+// shortened as a whole, since far from the solution a step may leap out of the region where the
+// equations look like their linearisation; then halved. The residuals at `next`, the step taken.
+std::optional<Eigen::VectorXd> shortenedStep(const TSystem& system, const TValues& x,
+                                             const Eigen::VectorXd& dx, double norm, TValues& next) {
+    double alpha = 1;
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        const double limit = kLargestStep * std::max(std::fabs(x[j]), system.unknowns[j].scale);
+        const double d = std::fabs(dx[static_cast<Eigen::Index>(j)]);
+        if (d > limit)
+            alpha = std::min(alpha, limit / d);
+    }
+    std::optional<Eigen::VectorXd> rNext;
+    for (int halving = 0; halving < 40; ++halving, alpha *= 0.5) {
+        project(system, x, dx, alpha, next);
+        rNext = residuals(system, next);
+        if (rNext && rNext->norm() < norm)
+            break;
+    }
+    return rNext;
+}
+
+// The direction of steepest descent of |r|^2 in the unknowns' scales, -S²·Jᵀr, at the length that
+// minimises the linearised residuals along it (Cauchy's point).
+Eigen::VectorXd steepestDescent(const TSystem& system, const TSparse& J, const Eigen::VectorXd& r) {
+    Eigen::VectorXd g = J.transpose() * r;
+    for (Eigen::Index j = 0; j < g.size(); ++j) {
+        const double scale = system.unknowns[static_cast<std::size_t>(j)].scale;
+        g[j] *= -scale * scale;
+    }
+    const Eigen::VectorXd Jg = J * g;
+    const double curvature = Jg.squaredNorm();
+    if (!(curvature > 0))
+        return Eigen::VectorXd::Zero(g.size());
+    return g * (-(r.dot(Jg)) / curvature);
+}
+
 std::string largestResidual(const TSystem& system, const Eigen::VectorXd& r) {
     Eigen::Index worst = 0;
     r.cwiseAbs().maxCoeff(&worst);
@@ -437,34 +475,24 @@ TNewtonResult solveNewton(const TSystem& system, TValues x, double tolerance, in
             throw PlantError("The plant did not converge in " + std::to_string(iteration) +
                              " iterations: " + largestResidual(system, *r));
         }
+        TSparse J;
         Eigen::VectorXd dx;
         try {
-            dx = newtonStep(system, jacobian(system, x, *r), *r);
+            J = jacobian(system, x, *r);
+            dx = newtonStep(system, J, *r);
         } catch (const PlantError&) {
             if (last)
                 *last = x;
             throw;
         }
-        // Halve the step until the residuals fall (or at least can be evaluated).
         const double norm = r->norm();
-        // A first step that would move any unknown by more than a share of its size is shortened
-        // as a whole: far from the solution Newton's step may leap out of the region where the
-        // equations look like their linearisation.
-        double alpha = 1;
-        for (std::size_t j = 0; j < x.size(); ++j) {
-            const double limit = kLargestStep * std::max(std::fabs(x[j]), system.unknowns[j].scale);
-            const double d = std::fabs(dx[static_cast<Eigen::Index>(j)]);
-            if (d > limit)
-                alpha = std::min(alpha, limit / d);
-        }
         TValues next = x;
-        std::optional<Eigen::VectorXd> rNext;
-        for (int halving = 0; halving < 40; ++halving, alpha *= 0.5) {
-            project(system, x, dx, alpha, next);
-            rNext = residuals(system, next);
-            if (rNext && rNext->norm() < norm)
-                break;
-        }
+        std::optional<Eigen::VectorXd> rNext = shortenedStep(system, x, dx, norm, next);
+        // Where no share of Newton's step lowers the residuals (an unknown held at a bound, a
+        // linearisation far from the equations), the steepest descent of their squares in the
+        // unknowns' own scales may: it lowers them for a step short enough, bounds aside.
+        if (!rNext || !(rNext->norm() < norm))
+            rNext = shortenedStep(system, x, steepestDescent(system, J, *r), norm, next);
         if (!rNext || !(rNext->norm() < norm)) {
             if (last)
                 *last = x;

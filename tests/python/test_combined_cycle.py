@@ -81,3 +81,24 @@ def test_the_committed_report_is_what_the_example_writes(tmp_path):
         f"docs/{REPORT} out of date: regenerate with `cmake --build <build dir> --target combined_cycle_report` "
         f"and commit (a fresh copy in {tmp_path})"
     )
+
+
+@pytest.mark.parametrize("stack", [420.0, 450.0, 500.0])
+def test_the_stack_temperature_in_place_of_the_pinch_fixes_the_steam_flow(stack):
+    """Sized by its power with the stack's temperature given: from the first guesses, where the
+    water is guessed far from its flow, the solver still finds its way."""
+    plant = gasprops.Plant.from_file(SOURCE_DIR / "examples" / "combined-cycle.toml")
+    del plant.components["evaporator"]["pinch"]
+    plant.streams["stack"]["T"] = stack
+    result = plant.solve()
+    assert result.streams["stack"]["T"] == stack
+    assert result.plant["net_power"] == plant.plant["net_power"]
+
+
+def test_a_stack_below_what_the_steam_allows_is_named():
+    plant = gasprops.Plant.from_file(SOURCE_DIR / "examples" / "combined-cycle.toml")
+    del plant.components["evaporator"]["pinch"]
+    plant.streams["stack"]["T"] = 380.0
+    with pytest.raises(gasprops.PlantError, match="the pinch is crossed") as raised:
+        plant.solve()
+    assert raised.value.component == "evaporator"
