@@ -57,7 +57,8 @@ public:
         // A gas's isentropic outlet temperature is an unknown of its own, with the equation of its
         // entropy: the efficiency's equation then holds to rounding however little the stage
         // changes the pressure, where a temperature found by a search to a tolerance would not.
-        const int T2s = network.addUnknown({c.owner, "isentropic outlet T", 1000, kTLow, kTHigh, c.line()});
+        const int T2s =
+            network.addUnknown({c.owner, "isentropic outlet T", 1000, kTLow, kTHigh, c.line(), false});
         c.internal = {T2s};
         std::vector<int> entropyReads = network.allOf(in);
         entropyReads.push_back(network.stream(out).p);

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <set>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -150,6 +151,10 @@ std::string more(std::size_t listed, std::size_t all) {
 
 // "stream 7 (line 12): T, p; stream 8: T": the first kListed unknowns grouped by owner, owners in
 // the order of their first unknown.
+std::string_view offeredText(const TUnknown& unknown) {
+    return unknown.offered.empty() ? std::string_view(unknown.quantity) : std::string_view(unknown.offered);
+}
+
 std::string describe(const TSystem& system, std::span<const int> unknowns) {
     const std::size_t listed = std::min(unknowns.size(), kListed);
     std::vector<std::string> owners;
@@ -157,11 +162,11 @@ std::string describe(const TSystem& system, std::span<const int> unknowns) {
     for (const int u : unknowns.first(listed)) {
         const TUnknown& unknown = system.unknowns[u];
         const std::string owner = unknown.owner + lineText(unknown.line);
-        auto [at, fresh] = quantities.try_emplace(owner, unknown.quantity);
+        auto [at, fresh] = quantities.try_emplace(owner, offeredText(unknown));
         if (fresh)
             owners.push_back(owner);
         else
-            at->second += ", " + unknown.quantity;
+            at->second += ", " + std::string(offeredText(unknown));
     }
     std::string text;
     for (const std::string& owner : owners)
@@ -186,8 +191,8 @@ std::vector<int> overDetermined(const TSystem& system, const TMatching& m, int s
     return block;
 }
 
-// The unknowns that alternating paths reach from the unmatched ones, nearest first: giving any
-// one of them would fix an unknown left over.
+// The unknowns that alternating paths reach from the unmatched ones, those a user gives directly
+// first, nearest first: giving any one of them would fix an unknown left over.
 std::vector<int> underDetermined(const TSystem& system, const TMatching& m) {
     const TReaders readers = readersOf(system);
     std::vector<char> reached(system.unknowns.size(), 0);
@@ -203,6 +208,15 @@ std::vector<int> underDetermined(const TSystem& system, const TMatching& m) {
                 reached[next] = 1;
                 found.push_back(next);
             }
+    // What a user gives directly first, each kind nearest first, and each thing to give once (the
+    // species flows of a gas are one "m or n").
+    std::stable_partition(found.begin(), found.end(),
+                          [&system](int u) { return system.unknowns[static_cast<std::size_t>(u)].givable; });
+    std::set<std::pair<std::string_view, std::string_view>> offered;
+    std::erase_if(found, [&](int u) {
+        const TUnknown& unknown = system.unknowns[static_cast<std::size_t>(u)];
+        return !offered.emplace(unknown.owner, offeredText(unknown)).second;
+    });
     return found;
 }
 

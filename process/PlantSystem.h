@@ -21,6 +21,13 @@ struct TUnknown {
     double low;
     double high;
     int line = 0; // of its stream's or component's table in the plant file
+    // Whether a user fixes it directly (a stream's T, p or flow, a component's power or duty), and
+    // so is among the first quantities a plant that lacks one is offered; a model's inner quantity
+    // is not.
+    bool givable = true;
+    // What a user gives to fix it, where that is not the quantity itself: a gas's species flows
+    // are fixed together by "m or n". Empty: the quantity.
+    std::string offered = {};
 };
 
 using TValues = std::vector<double>;

@@ -527,8 +527,13 @@ const PlantCase kPlantCases[] = {
     {"QualityGivenWithTheCriticalPressure", replaced(rankine(), "x = 1", "x = 1\np = 23000"), 1,
      "gasprops: stream saturated steam (line 48): p is 23000; no saturated state exists at or above the "
      "critical pressure 22064 kPa, so x cannot be given\n"},
+    // The condensate's T or x among the first offered, the gases' species flows as their m or n.
     {"CondensateUnderSpecified", replaced(rankine(), "x = 0  # saturated liquid", ""), 1,
-     "gasprops: The plant is under-specified by 1"},
+     "gasprops: The plant is under-specified by 1: give one more of these, or a component parameter that "
+     "fixes "
+     "it: pump pump (line 102): power; stream feedwater (line 41): T or x; economizer economizer (line 82): "
+     "duty; "
+     "stream condensate (line 35): T or x; stream stack (line 30): m or n;"},
     {"UnderSpecifiedFlow", replaced(kGasTurbine, "net_power = 5000\n", ""), 1,
      "gasprops: The plant is under-specified by 1"},
     {"OutletPressureGivenTwice",
