@@ -1,24 +1,44 @@
-// The complete CGAM plant (examples/cgam.toml, read once) solved as a network: from no starting
-// values, and along a sweep of the air compressor's pressure ratio, each point started from the
-// solution before it, as a design study runs it.
+// Plants solved as networks: the complete CGAM plant (examples/cgam.toml, read once) from no
+// starting values and along a sweep of the air compressor's pressure ratio, each point started from
+// the solution before it, as a design study runs it; and two families of plants built in code, of
+// 10 to 10,000 components, for how the cost grows with the plant.
+//
+// peak_MB is the process's peak resident memory so far: to read it per size, run one size per
+// process (benchmarks/plant_memory.sh does).
 #include "io/PlantFile.h"
 #include "process/PlantSolver.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <cmath>
 #include <cstddef>
+#include <map>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
-const process::TPlantDescription& cgam() {
-    static const process::TPlantDescription plant = io::readPlantFile(ZANDRIL_EXAMPLES_DIR "/cgam.toml");
+using process::TComponentType;
+using process::TFluid;
+using process::TPlantDescription;
+
+const TPlantDescription& cgam() {
+    static const TPlantDescription plant = io::readPlantFile(ZANDRIL_EXAMPLES_DIR "/cgam.toml");
     return plant;
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024; // ru_maxrss is in kB on Linux
 }
 
 // Time per solve, in ms, with the Newton steps it took.
 void solveFromNothing(benchmark::State& state) {
-    const process::TPlantDescription& plant = cgam();
+    const TPlantDescription& plant = cgam();
     int iterations = 0;
     for (auto _ : state) {
         const process::TPlantSolution solution = process::solvePlant(plant);
@@ -34,7 +54,7 @@ constexpr double kFirstRatio = 6;
 constexpr double kLastRatio = 16;
 
 void sweepPressureRatio(benchmark::State& state) {
-    process::TPlantDescription plant = cgam();
+    TPlantDescription plant = cgam();
     process::TComponentDescription* compressor = nullptr;
     for (auto& component : plant.components)
         if (component.name == "AC")
@@ -59,9 +79,129 @@ void sweepPressureRatio(benchmark::State& state) {
     state.counters["iterations"] = iterations;
 }
 
+// --- Generated plants -------------------------------------------------------------------------------
+
+// CGAM's gas-turbine exhaust (its stream 5), solved once.
+const process::TStreamResult& cgamExhaust() {
+    static const process::TStreamResult exhaust = [] {
+        for (const process::TStreamResult& s : process::solvePlant(cgam()).streams)
+            if (s.name == "5")
+                return s;
+        throw std::logic_error("examples/cgam.toml has no stream 5");
+    }();
+    return exhaust;
+}
+
+std::string numbered(const char* prefix, int i) { return prefix + std::to_string(i); }
+
+process::TStreamDescription stream(std::string name, TFluid fluid = TFluid::gas) {
+    process::TStreamDescription s;
+    s.name = std::move(name);
+    s.fluid = fluid;
+    return s;
+}
+
+process::TComponentDescription component(std::string name, TComponentType type,
+                                         std::vector<std::string> inlets, std::vector<std::string> outlets,
+                                         std::map<std::string, double, std::less<>> parameters) {
+    return {std::move(name), type, std::move(inlets), std::move(outlets), std::move(parameters), 0, {}, {}, 0};
+}
+
+// The exhaust cooled by n heat exchangers in a row, each heating its own share of the water from
+// 300 K with an effectiveness of 0.5: 3n + 1 streams, n components, and the exhaust leaves at about
+// 335 K whatever n.
+constexpr double kChainWater = 143; // [kg/s]
+TPlantDescription heatExchangerChain(int n) {
+    const process::TStreamResult& exhaust = cgamExhaust();
+    TPlantDescription plant;
+    plant.streams.push_back(stream("g0"));
+    plant.streams[0].composition = exhaust.composition;
+    plant.streams[0].T = exhaust.T;
+    plant.streams[0].p = exhaust.p;
+    plant.streams[0].massFlow = exhaust.massFlow;
+    for (int i = 1; i <= n; ++i) {
+        plant.streams.push_back(stream(numbered("g", i)));
+        process::TStreamDescription& water =
+            plant.streams.emplace_back(stream(numbered("w", i), TFluid::water));
+        water.T = 300;
+        water.p = 25000;
+        water.massFlow = kChainWater / n;
+        plant.streams.push_back(stream(numbered("s", i), TFluid::water));
+        plant.components.push_back(
+            component(numbered("HX", i), TComponentType::heatExchanger,
+                      {numbered("g", i - 1), numbered("w", i)}, {numbered("g", i), numbered("s", i)},
+                      {{"effectiveness", 0.5}, {"hot_pressure_ratio", 1}, {"cold_pressure_ratio", 1}}));
+    }
+    plant.exergy.fuelStreams = {"g0"};
+    plant.exergy.netPowerIsProduct = false;
+    plant.exergy.productGains = {{"s1", "w1"}};
+    return plant;
+}
+
+// Air through n compressors in series that raise its pressure tenfold together, each by the same
+// ratio (1.0023 each for n = 1000): n + 1 streams. A ratio such as 1.001 each would take 10,000 of
+// them to 22 GPa and 8000 K.
+constexpr double kTrainPressureRatio = 10;
+TPlantDescription compressorTrain(int n) {
+    TPlantDescription plant;
+    TComposition air{}; // CGAM's
+    air[species::N2atm] = 0.7748;
+    air[species::O2] = 0.2059;
+    air[species::CO2] = 0.0003;
+    air[species::H2O] = 0.019;
+    plant.streams.push_back(stream("a0"));
+    plant.streams[0].composition = air;
+    plant.streams[0].T = 298.15;
+    plant.streams[0].p = 101.325;
+    plant.streams[0].massFlow = 10;
+    for (int i = 1; i <= n; ++i) {
+        plant.streams.push_back(stream(numbered("a", i)));
+        plant.components.push_back(component(
+            numbered("C", i), TComponentType::compressor, {numbered("a", i - 1)}, {numbered("a", i)},
+            {{"pressure_ratio", std::pow(kTrainPressureRatio, 1.0 / n)}, {"efficiency", 0.85}}));
+    }
+    const std::string last = numbered("a", n);
+    // Its exergy table is no concern here (a plant's fuel is streams, and a train's is power): the
+    // outlet counts as its fuel, nothing as its product.
+    plant.exergy.fuelStreams = {last};
+    plant.exergy.netPowerIsProduct = false;
+    return plant;
+}
+
+// Time per solve, in ms, of the family's plant of state.range(0) components.
+template <TPlantDescription (*family)(int)> void solveGenerated(benchmark::State& state) {
+    const TPlantDescription plant = family(static_cast<int>(state.range(0)));
+    int iterations = 0;
+    std::size_t unknowns = 0;
+    for (auto _ : state) {
+        try {
+            const process::TPlantSolution solution = process::solvePlant(plant);
+            iterations = solution.iterations;
+            unknowns = solution.unknowns.size();
+            benchmark::DoNotOptimize(solution.netPower);
+        } catch (const process::PlantError& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+    state.counters["iterations"] = iterations;
+    state.counters["unknowns"] = static_cast<double>(unknowns);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
 } // namespace
 
 BENCHMARK(solveFromNothing)->Unit(benchmark::kMillisecond);
 BENCHMARK(sweepPressureRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(solveGenerated<heatExchangerChain>)
+    ->Name("heatExchangerChain")
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(solveGenerated<compressorTrain>)
+    ->Name("compressorTrain")
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -38,9 +38,7 @@ def figures(plant: gasprops.Plant, streams: dict[str, dict], components: dict[st
                                                                                 "pump", "steam_turbine")}
     net = summary["net_power"]
     fuel = streams["natural gas"]["m"]
-    # The LHV at 298.15 K, of the fuel as the plant file mixes it; it does not depend on the air,
-    # whose excess here keeps the products within the correlations' range.
-    lhv = gasprops.burn(plant.streams["natural gas"]["mix"], "air", lambda_=3)["LHV_mass"]
+    heat_input = summary["heat_input"]  # the fuel's flow times its LHV at 298.15 K
     gas_set = power["gas turbine"] - power["compressor"]
     steam_cycle = power["steam turbine"] - power["pump"]
     boiler = sum(components[name]["heat"] for name in BOILER)
@@ -49,9 +47,9 @@ def figures(plant: gasprops.Plant, streams: dict[str, dict], components: dict[st
         "air": streams["air"]["m"],
         "fuel": fuel,
         "steam": streams["live steam"]["m"],
-        "lhv": lhv,
-        "heat input": fuel * lhv,
-        "first law": net / (fuel * lhv),
+        "lhv": heat_input / fuel,
+        "heat input": heat_input,
+        "first law": summary["first_law_efficiency"],
         "exergetic": summary["epsilon"],
         "power": power,
         "gas turbine set": gas_set,

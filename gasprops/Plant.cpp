@@ -10,8 +10,11 @@
 
 namespace gasprops {
 
-int runPlant(std::string_view file, io::Format format, std::istream& in, std::ostream& out,
-             std::ostream& err) {
+int runPlant(std::string_view file, io::Format format, std::optional<io::TPlantPart> table, std::istream& in,
+             std::ostream& out, std::ostream& err) {
+    // A csv file is one table, for a spreadsheet to read: the streams unless another is asked for.
+    if (format == io::Format::Csv && !table)
+        table = io::TPlantPart::streams;
     Diagnostics diagnostics(err);
     return reportingErrors(diagnostics, [&] {
         process::TPlantDescription plant;
@@ -24,7 +27,7 @@ int runPlant(std::string_view file, io::Format format, std::istream& in, std::os
         const process::TPlantSolution solution = process::solvePlant(plant);
         for (const auto& warning : solution.warnings)
             diagnostics.warn(warning);
-        io::writeReport(out, io::plantReport(solution), format);
+        io::writeReport(out, io::plantReport(solution, table), format);
         return kExitSuccess;
     });
 }

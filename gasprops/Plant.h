@@ -1,8 +1,10 @@
 #pragma once
 
+#include "io/PlantReport.h"
 #include "io/Report.h"
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -14,8 +16,9 @@
 
 namespace gasprops {
 
-// `file` is a path, or "-" for the plant's text on `in`.
-int runPlant(std::string_view file, io::Format format, std::istream& in, std::ostream& out,
-             std::ostream& err);
+// `file` is a path, or "-" for the plant's text on `in`; `table` a part of the report to write
+// alone, which csv always does (the streams when none is named).
+int runPlant(std::string_view file, io::Format format, std::optional<io::TPlantPart> table, std::istream& in,
+             std::ostream& out, std::ostream& err);
 
 } // namespace gasprops

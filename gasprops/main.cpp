@@ -315,12 +315,17 @@ std::string footer() {
                   "balance, and the plant's exergy table, all at once by Newton's method. FILE - reads the "
                   "plant from standard input. The output, in every format: the streams (fluid, T [K], p "
                   "[kPa], m [kg/s], n [kmol/s], h and s as state writes a gas's, per kmol, and water writes "
-                  "water's, per kg, x for water in the dome, ex_flow, ex_chem and ex_total [kW]); the "
-                  "components (type, power or heat [kW], ex_F, ex_P, ex_D [kW], epsilon, y_D = ex_D over the "
-                  "plant's ex_F, y_D_star = ex_D over the plant's ex_D); the plant's ex_F, ex_P, ex_D, ex_L "
-                  "[kW], epsilon and net power [kW] with the residuals of its energy and exergy balances; "
-                  "and the solver's iterations and final residual. Json also gives each gas stream's "
-                  "composition and each component's inlets and outlets; markdown writes a table per part. "
+                  "water's, per kg, x for water in the dome, the enthalpy rates H, sensible, and H_total, "
+                  "formation included, ex_flow, ex_chem and ex_total [kW]); the components (type, power or "
+                  "heat [kW], ex_F, ex_P, ex_D [kW], epsilon, y_D = ex_D over the plant's ex_F, y_D_star = "
+                  "ex_D over the plant's ex_D); the fuels burnt (LHV [kJ/kmol], heat_input = n LHV [kW]); "
+                  "the plant's ex_F, ex_P, ex_D, ex_L [kW], epsilon, net power and heat input [kW], "
+                  "first_law_efficiency = net power over heat input, with the residuals of its energy and "
+                  "exergy balances; and the solver's iterations and final residual. Json also gives each "
+                  "gas stream's composition and each component's inlets and outlets; markdown writes a "
+                  "table per part. --table writes one part alone; csv always writes one, the streams by "
+                  "default, its header naming each column's unit (h [kJ/kmol] for the gas streams, h "
+                  "[kJ/kg] for water). "
                   "A plant file that cannot be read, or a plant that cannot be solved (a quantity that "
                   "nothing fixes or that is given twice, a physical impossibility, no convergence), ends "
                   "with status 1 and a message that names the stream or component, and the file's line "
@@ -373,7 +378,7 @@ public:
                "  or:  gasprops equilibrate --mix MIX (-T T | --h-total H) [-p P] [OPTIONS]\n"
                "  or:  gasprops water PAIR [--format FORMAT]\n"
                "  or:  gasprops water-table -T RANGE [-p RANGE] [--format FORMAT]\n"
-               "  or:  gasprops plant FILE [--format FORMAT]\n";
+               "  or:  gasprops plant FILE [--format FORMAT] [--table TABLE]\n";
     }
     std::string make_subcommands(const CLI::App* app, CLI::AppFormatMode mode) const override {
         if (mode != CLI::AppFormatMode::All)
@@ -663,7 +668,7 @@ int run(int argc, char** argv) {
     std::string plantFile;
     CLI::App* plant = app.add_subcommand(
         "plant", "A plant file solved as a network: its streams, its components' power, heat and exergy "
-                 "balances, and the plant's exergy table");
+                 "balances, its fuels' heat input, and the plant's first-law efficiency and exergy table");
     plant->add_option("FILE", plantFile, "Plant file (TOML), - for standard input")
         ->required()
         ->type_name("");
@@ -671,6 +676,16 @@ int run(int argc, char** argv) {
     plant->add_option("--format", plantOutput.format, "table, csv, json or markdown; default table")
         ->check(CLI::IsMember({"table", "csv", "json", "markdown"}))
         ->option_text("FORMAT");
+    std::string plantTable;
+    std::vector<std::string> plantParts;
+    for (const auto& [name, part] : io::kPlantParts)
+        plantParts.emplace_back(name);
+    plant
+        ->add_option("--table", plantTable,
+                     "streams, components, fuels or plant: that part of the report alone; default all, "
+                     "in csv streams")
+        ->check(CLI::IsMember(plantParts))
+        ->option_text("TABLE");
 
     for (CLI::App* command :
          {state, table, solve, batch, burn, equilibrate, compress, expand, waterCommand, waterTable, plant})
@@ -707,7 +722,8 @@ int run(int argc, char** argv) {
     if (waterTable->parsed())
         return runWaterTable(arguments.T, arguments.p, waterTableOutput.options(), std::cout, std::cerr);
     if (plant->parsed())
-        return runPlant(plantFile, plantOutput.options().format, std::cin, std::cout, std::cerr);
+        return runPlant(plantFile, plantOutput.options().format, io::plantPartNamed(plantTable), std::cin,
+                        std::cout, std::cerr);
     if (file == "-")
         return runBatch(std::cin, batchOutput.options(), std::cout, std::cerr, batchTemperatureRange,
                         batchJobs);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,11 +34,6 @@ TEntry text(std::string value) { return {.value = std::move(value)}; }
 
 TEntry none() { return {}; }
 
-TEntry named(std::string key, TEntry entry) {
-    entry.key = std::move(key);
-    return entry;
-}
-
 TEntry optionalRate(const std::optional<double>& value) {
     return value ? number("kW", *value, kRate) : none();
 }
@@ -53,8 +49,21 @@ TEntry composition(const TComposition& c) {
 
 TReportPart streamTable(const std::vector<process::TStreamResult>& streams) {
     TReportPart part{.key = "streams", .title = "Streams", .isTable = true};
-    part.table.columns = {"stream", "fluid", "T",       "p",       "m",        "n",          "h",
-                          "s",      "x",     "ex_flow", "ex_chem", "ex_total", "composition"};
+    part.table.columns = {{"stream"},
+                          {"fluid"},
+                          {"T", {"K"}},
+                          {"p", {"kPa"}},
+                          {"m", {"kg/s"}},
+                          {"n", {"kmol/s"}},
+                          {"h", {"kJ/kmol", "kJ/kg"}},
+                          {"s", {"kJ/kmolK", "kJ/kgK"}},
+                          {"x"},
+                          {"H", {"kW"}},
+                          {"H_total", {"kW"}},
+                          {"ex_flow", {"kW"}},
+                          {"ex_chem", {"kW"}},
+                          {"ex_total", {"kW"}},
+                          {"composition"}};
     for (const process::TStreamResult& s : streams) {
         const bool gas = s.fluid == TFluid::gas;
         part.table.rows.push_back({
@@ -68,6 +77,8 @@ TReportPart streamTable(const std::vector<process::TStreamResult>& streams) {
             gas ? number("kJ/kmol", s.h, {12, 1}) : number("kJ/kg", s.h, {12, 3}),
             gas ? number("kJ/kmolK", s.s, {12, 2}) : number("kJ/kgK", s.s, {12, 5}),
             s.quality ? number("", *s.quality, kRatio) : none(),
+            number("kW", s.HSensible, kRate),
+            number("kW", s.HTotal, kRate),
             number("kW", s.exFlow, kRate),
             number("kW", s.exChem, kRate),
             number("kW", s.exTotal, kRate),
@@ -80,8 +91,9 @@ TReportPart streamTable(const std::vector<process::TStreamResult>& streams) {
 TReportPart componentTable(const std::vector<process::TComponentResult>& components,
                            const process::TPlantTable& table) {
     TReportPart part{.key = "components", .title = "Components", .isTable = true};
-    part.table.columns = {"component", "type", "inlets", "outlets", "power", "heat",
-                          "ex_F",      "ex_P", "ex_D",   "epsilon", "y_D",   "y_D_star"};
+    part.table.columns = {{"component"},     {"type"},         {"inlets"},       {"outlets"},
+                          {"power", {"kW"}}, {"heat", {"kW"}}, {"ex_F", {"kW"}}, {"ex_P", {"kW"}},
+                          {"ex_D", {"kW"}},  {"epsilon"},      {"y_D"},          {"y_D_star"}};
     for (const process::TComponentResult& c : components) {
         const auto row = std::ranges::find(table.rows, c.name, &process::TPlantRow::name);
         const bool inTable = row != table.rows.end();
@@ -103,6 +115,28 @@ TReportPart componentTable(const std::vector<process::TComponentResult>& compone
     return part;
 }
 
+// The fuels burnt, each with its lower heating value per kmol and the heat it brings by it.
+TReportPart fuelTable(const std::vector<process::TFuelInput>& fuels,
+                      const std::vector<process::TStreamResult>& streams) {
+    TReportPart part{.key = "fuels", .title = "Fuels", .isTable = true};
+    part.table.columns = {{"fuel"}, {"LHV", {"kJ/kmol"}}, {"heat_input", {"kW"}}};
+    for (const process::TFuelInput& fuel : fuels) {
+        const auto stream = std::ranges::find(streams, fuel.stream, &process::TStreamResult::name);
+        const bool flows = stream != streams.end() && stream->molarFlow > 0;
+        part.table.rows.push_back({
+            text(fuel.stream),
+            flows ? number("kJ/kmol", fuel.heat / stream->molarFlow, kRate) : none(),
+            number("kW", fuel.heat, kRate),
+        });
+    }
+    return part;
+}
+
+TEntry named(std::string key, TEntry entry) {
+    entry.key = std::move(key);
+    return entry;
+}
+
 // --- Costs ---
 
 constexpr TNumberFormat kMoney{12, 2};
@@ -117,17 +151,25 @@ TEntry money(const std::string& unit, double value, TNumberFormat format = kMone
 std::vector<TReportPart> costParts(const process::TPlantCosts& costs) {
     const std::string perGJ = costs.currency + "/GJ", perHour = costs.currency + "/h";
     TReportPart streams{.key = "costs.streams", .title = "Stream costs", .isTable = true};
-    streams.table.columns = {"stream", "c", "C"};
+    streams.table.columns = {{"stream"}, {"c", {perGJ}}, {"C", {perHour}}};
     for (const process::TStreamCost& s : costs.streams)
         streams.table.rows.push_back({text(s.name), money(perGJ, s.c), money(perHour, s.C)});
     TReportPart components{.key = "costs.components", .title = "Component costs", .isTable = true};
-    components.table.columns = {"component", "Z", "c_F", "c_P", "C_F", "C_P", "C_D", "r", "f"};
+    components.table.columns = {{"component"},
+                                {"Z", {perHour}},
+                                {"c_F", {perGJ}},
+                                {"c_P", {perGJ}},
+                                {"C_F", {perHour}},
+                                {"C_P", {perHour}},
+                                {"C_D", {perHour}},
+                                {"r"},
+                                {"f"}};
     for (const process::TComponentCost& c : costs.components)
         components.table.rows.push_back(
             {text(c.name), money(perHour, c.Z), money(perGJ, c.cF), money(perGJ, c.cP), money(perHour, c.CF),
              money(perHour, c.CP), money(perHour, c.CD), money("", c.r, kRatio), money("", c.f, kRatio)});
     TReportPart products{.key = "costs.products", .title = "Product costs", .isTable = true};
-    products.table.columns = {"product", "c", "C"};
+    products.table.columns = {{"product"}, {"c", {perGJ}}, {"C", {perHour}}};
     for (const process::TProductCost& p : costs.products)
         products.table.rows.push_back({text(p.name), money(perGJ, p.c), money(perHour, p.C)});
     TReportPart plant{.key = "costs.plant",
@@ -143,33 +185,52 @@ std::vector<TReportPart> costParts(const process::TPlantCosts& costs) {
 
 } // namespace
 
-TReport plantReport(const process::TPlantSolution& solution) {
+TReport plantReport(const process::TPlantSolution& solution, std::optional<TPlantPart> only) {
     const process::TPlantTable& table = solution.table;
+    const auto wanted = [&](TPlantPart part) { return !only || *only == part; };
     TReport report;
-    report.parts.push_back(streamTable(solution.streams));
-    report.parts.push_back(componentTable(solution.components, table));
-    report.parts.push_back({.key = "plant",
-                            .title = "Plant",
-                            .quantities = {
-                                named("ex_F", number("kW", table.exF, kRate)),
-                                named("ex_P", number("kW", table.exP, kRate)),
-                                named("ex_D", number("kW", table.exD, kRate)),
-                                named("ex_L", number("kW", table.exL, kRate)),
-                                named("epsilon", number("", table.epsilon, kRatio)),
-                                named("net_power", number("kW", solution.netPower, kRate)),
-                                named("energy_residual", number("", solution.energyResidual, kResidual)),
-                                named("exergy_residual", number("", solution.exergyResidual, kResidual)),
-                            }});
+    if (wanted(TPlantPart::streams))
+        report.parts.push_back(streamTable(solution.streams));
+    if (wanted(TPlantPart::components))
+        report.parts.push_back(componentTable(solution.components, table));
+    if (wanted(TPlantPart::fuels))
+        report.parts.push_back(fuelTable(solution.fuels, solution.streams));
+    if (!wanted(TPlantPart::plant))
+        return report;
+    const auto& efficiency = solution.firstLawEfficiency;
+    report.parts.push_back(
+        {.key = "plant",
+         .title = "Plant",
+         .quantities = {
+             named("ex_F", number("kW", table.exF, kRate)),
+             named("ex_P", number("kW", table.exP, kRate)),
+             named("ex_D", number("kW", table.exD, kRate)),
+             named("ex_L", number("kW", table.exL, kRate)),
+             named("epsilon", number("", table.epsilon, kRatio)),
+             named("net_power", number("kW", solution.netPower, kRate)),
+             named("heat_input", number("kW", solution.heatInput, kRate)),
+             named("first_law_efficiency", efficiency ? number("", *efficiency, kRatio) : none()),
+             named("energy_residual", number("", solution.energyResidual, kResidual)),
+             named("exergy_residual", number("", solution.exergyResidual, kResidual)),
+         }});
     report.parts.push_back({.key = "solver",
                             .title = "Solver",
                             .quantities = {
                                 named("iterations", number("", solution.iterations, kCount)),
                                 named("residual", number("", solution.residual, kResidual)),
                             }});
-    if (solution.costs)
+    // The costs with the whole report only: --table names the plant's own parts.
+    if (solution.costs && !only)
         for (TReportPart& part : costParts(*solution.costs))
             report.parts.push_back(std::move(part));
     return report;
+}
+
+std::optional<TPlantPart> plantPartNamed(std::string_view name) {
+    for (const auto& [key, part] : kPlantParts)
+        if (key == name)
+            return part;
+    return std::nullopt;
 }
 
 } // namespace io

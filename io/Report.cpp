@@ -97,41 +97,46 @@ void appendPadded(std::string& out, std::string_view text, std::size_t width, bo
 
 void trimLineEnd(std::string& line) { line.erase(line.find_last_not_of(' ') + 1); }
 
-// The columns of a table the text formats show, and for each whether its units differ from row to
-// row (each value is then written with its own unit) or the one unit they share.
+// The columns of a table the text formats show, each with the units its values have, first met
+// first: one unit is the column's, several are written with each value.
 struct TShownColumn {
     std::size_t index;
-    bool text;     // every value a text (or none): left-aligned
-    bool perValue; // units differ between rows
-    std::string unit;
-    std::size_t unitWidth; // the longest unit, for perValue
+    bool text; // texts (or none), no numbers: left-aligned
+    std::vector<std::string> units;
+    std::size_t unitWidth; // the longest unit
+
+    bool perValue() const { return units.size() > 1; }
+    std::string_view unit() const { return units.size() == 1 ? units.front() : std::string_view(); }
 };
+
+void addUnit(std::vector<std::string>& units, const std::string& unit) {
+    if (std::ranges::find(units, unit) == units.end())
+        units.push_back(unit);
+}
 
 std::vector<TShownColumn> shownColumns(const TTable& table) {
     std::vector<TShownColumn> shown;
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
         bool scalar = true;
-        bool text = true;
-        bool perValue = false;
-        bool haveUnit = false;
-        std::string unit;
+        bool anyText = false;
+        bool anyNumber = false;
+        std::vector<std::string> units;
         std::size_t unitWidth = 0;
         for (const auto& row : table.rows) {
             const TEntry& cell = row[c];
             scalar = scalar && isScalar(cell);
-            text = text && (isText(cell) || isNone(cell));
+            anyText = anyText || isText(cell);
             if (isNone(cell))
                 continue;
-            if (haveUnit && cell.unit != unit)
-                perValue = true;
-            if (!haveUnit) {
-                unit = cell.unit;
-                haveUnit = true;
-            }
+            anyNumber = anyNumber || numberOf(cell) != nullptr;
+            addUnit(units, cell.unit);
             unitWidth = std::max(unitWidth, cell.unit.size());
         }
+        // A column with no value (a plant's heat where nothing passes any) still heads its unit.
+        if (units.empty() && table.columns[c].units.size() == 1)
+            units = table.columns[c].units;
         if (scalar)
-            shown.push_back({c, text, perValue, perValue ? std::string() : unit, unitWidth});
+            shown.push_back({c, anyText && !anyNumber, std::move(units), unitWidth});
     }
     return shown;
 }
@@ -139,7 +144,7 @@ std::vector<TShownColumn> shownColumns(const TTable& table) {
 // A cell's text where its column writes each value with its unit: the number, a blank and the unit
 // padded to the column's longest, so the numbers stay aligned.
 std::string cellText(const TEntry& cell, const TShownColumn& column, std::string text) {
-    if (!column.perValue || isNone(cell))
+    if (!column.perValue() || isNone(cell))
         return text;
     text += ' ';
     appendPadded(text, cell.unit, column.unitWidth, true);
@@ -173,7 +178,7 @@ void appendTableColumns(std::string& out, const TTable& table) {
     std::vector<std::vector<std::string>> texts(table.rows.size());
     std::vector<std::size_t> widths;
     for (const TShownColumn& column : columns) {
-        std::size_t width = std::max(table.columns[column.index].size(), column.unit.size());
+        std::size_t width = std::max(table.columns[column.index].key.size(), column.unit().size());
         for (std::size_t r = 0; r < table.rows.size(); ++r) {
             const TEntry& cell = table.rows[r][column.index];
             texts[r].push_back(cellText(cell, column, tableText(cell)));
@@ -191,8 +196,8 @@ void appendTableColumns(std::string& out, const TTable& table) {
         trimLineEnd(line);
         (out += line) += '\n';
     };
-    appendLine([&](std::size_t i) -> std::string_view { return table.columns[columns[i].index]; });
-    appendLine([&](std::size_t i) -> std::string_view { return columns[i].unit; });
+    appendLine([&](std::size_t i) -> std::string_view { return table.columns[columns[i].index].key; });
+    appendLine([&](std::size_t i) -> std::string_view { return columns[i].unit(); });
     for (const auto& row : texts)
         appendLine([&](std::size_t i) -> std::string_view { return row[i]; });
 }
@@ -221,6 +226,55 @@ void appendCsvValue(std::string& out, const TEntry& entry, Digits digits) {
         appendCsvField(out, *text);
 }
 
+// A csv column of a table: a shown column, or the part of one that holds the values of one of its
+// units (a plant's h: kJ/kmol for its gas streams, kJ/kg for its water), the column's declared
+// units first so that the header is the same whatever the rows.
+struct TCsvColumn {
+    std::size_t index;
+    std::string unit;
+    bool split; // a cell of another unit is left empty
+};
+
+std::vector<TCsvColumn> csvColumns(const TTable& table) {
+    std::vector<TCsvColumn> columns;
+    for (const TShownColumn& shown : shownColumns(table)) {
+        std::vector<std::string> units = table.columns[shown.index].units;
+        for (const std::string& unit : shown.units)
+            addUnit(units, unit);
+        if (units.size() <= 1)
+            columns.push_back({shown.index, units.empty() ? std::string() : units.front(), false});
+        else
+            for (const std::string& unit : units)
+                columns.push_back({shown.index, unit, true});
+    }
+    return columns;
+}
+
+// A table as one csv table: a header of keys, each with its column's unit in brackets ("T [K]"),
+// then a record per row, so that every column holds values of one unit.
+void appendCsvTable(std::string& out, const TTable& table, Digits digits) {
+    const auto columns = csvColumns(table);
+    for (const TCsvColumn& column : columns) {
+        if (&column != &columns.front())
+            out += ',';
+        std::string header = table.columns[column.index].key;
+        if (!column.unit.empty())
+            header += " [" + column.unit + ']';
+        appendCsvField(out, header);
+    }
+    out += '\n';
+    for (const auto& row : table.rows) {
+        for (const TCsvColumn& column : columns) {
+            if (&column != &columns.front())
+                out += ',';
+            const TEntry& cell = row[column.index];
+            if (!column.split || cell.unit == column.unit)
+                appendCsvValue(out, cell, digits);
+        }
+        out += '\n';
+    }
+}
+
 std::string csvFormat(const TReport& report, Digits digits) {
     std::string out;
     const TReportPart* last = nullptr;
@@ -231,21 +285,7 @@ std::string csvFormat(const TReport& report, Digits digits) {
             out += '\n';
         last = &part;
         if (part.isTable) {
-            const auto columns = shownColumns(part.table);
-            for (const TShownColumn& column : columns) {
-                if (&column != &columns.front())
-                    out += ',';
-                appendCsvField(out, part.table.columns[column.index]);
-            }
-            out += '\n';
-            for (const auto& row : part.table.rows) {
-                for (const TShownColumn& column : columns) {
-                    if (&column != &columns.front())
-                        out += ',';
-                    appendCsvValue(out, row[column.index], digits);
-                }
-                out += '\n';
-            }
+            appendCsvTable(out, part.table, digits);
             continue;
         }
         if (!goesOn)
@@ -309,7 +349,7 @@ Json jsonDocument(const TReport& report, Digits digits) {
                 Json item = Json::object();
                 for (std::size_t c = 1; c < table.columns.size(); ++c)
                     if (!isNone(row[c]))
-                        item[table.columns[c]] = jsonValue(row[c], digits);
+                        item[table.columns[c].key] = jsonValue(row[c], digits);
                 object[tableText(row.front())] = std::move(item);
             }
         } else {
@@ -411,9 +451,9 @@ std::string markdownFormat(const TReport& report) {
         std::string header = "|";
         std::string rule = "|";
         for (const TShownColumn& column : columns) {
-            header += ' ' + markdownCell(part.table.columns[column.index]);
-            if (!column.unit.empty())
-                header += " [" + markdownCell(column.unit) + ']';
+            header += ' ' + markdownCell(part.table.columns[column.index].key);
+            if (!column.unit().empty())
+                header += " [" + markdownCell(std::string(column.unit())) + ']';
             header += " |";
             rule += column.text ? ":---|" : "---:|";
         }
@@ -423,7 +463,7 @@ std::string markdownFormat(const TReport& report) {
             for (const TShownColumn& column : columns) {
                 const TEntry& cell = row[column.index];
                 std::string text = markdownText(cell);
-                if (column.perValue && !isNone(cell) && !cell.unit.empty())
+                if (column.perValue() && !isNone(cell) && !cell.unit.empty())
                     text += ' ' + markdownCell(cell.unit);
                 ((out += ' ') += text) += " |";
             }

@@ -38,13 +38,22 @@ struct TEntry {
     std::vector<TEntry> members{}; // a group's
 };
 
+// A column of a table: its key, and the units its values may have, from which csv names its
+// columns whatever the rows hold (a column per unit where there are several: the plant's h,
+// kJ/kmol and kJ/kg, though the plant has no water); none for texts and pure numbers.
+struct TTableColumn {
+    std::string key;
+    std::vector<std::string> units{};
+};
+
 // A table: a row per item, its first cell the item's name (json: the key of the item's object).
 // Each cell carries its own unit and format, so a column may hold values of different units
 // (a plant's h: kJ/kmol for a gas, kJ/kg for water); the table and markdown formats then write
-// each value with its unit. Cells that are lists or groups appear in json only, and so do the
-// columns made of them; a cell whose value is none is left out of its json object.
+// each value with its unit, and csv splits the column into one per unit. Cells that are lists or
+// groups appear in json only, and so do the columns made of them; a cell whose value is none is
+// left out of its json object.
 struct TTable {
-    std::vector<std::string> columns{};      // the keys, the name's first ("stream")
+    std::vector<TTableColumn> columns{};     // the name's first ("stream")
     std::vector<std::vector<TEntry>> rows{}; // a cell per column; the cells' keys are unused
 };
 
@@ -69,8 +78,10 @@ struct TReport {
 
 // The writers. Table: "key value unit" lines with the window's formats, tables in aligned columns
 // under a line of keys and a line of units. Csv: "quantity,value,unit" rows (a part's key before
-// its quantities' keys: "plant.ex_F"), tables with a header row, each table and each run of
-// quantities after a blank line. Json: one object, two blanks of indent per level, numbers as
+// its quantities' keys: "plant.ex_F"), tables with a header row of keys and units ("T [K]"; a
+// column of several units as a column per unit, "h [kJ/kmol]" and "h [kJ/kg]", each empty in the
+// rows of the other), each table and each run of quantities after a blank line: a report for a
+// spreadsheet holds one of them. Json: one object, two blanks of indent per level, numbers as
 // the shortest text that reads back to the same double (with Digits::Window the window's text as a
 // string). Markdown: a table per part under a "## title" heading. Csv and json take `digits`; the
 // table and markdown formats always write the window's formats.

@@ -203,6 +203,8 @@ protected:
     // The state a section's own parameter fixes must lie between its inlets: an approach or pinch
     // that no plant can meet is named as such, not by the failure it leads to.
     void requireReachable(const TNetwork& network, const TComponentView& c, const TValues& x) const {
+        if (rule_ != TRule::economizerApproach && rule_ != TRule::evaporatorPinch)
+            return;
         const int hotIn = c.inlets[0], coldIn = c.inlets[1];
         if (rule_ == TRule::economizerApproach && c.has("approach")) {
             const double TSat = water::saturationTemperature(network.p(c.outlets[1], x));

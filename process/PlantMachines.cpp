@@ -42,10 +42,44 @@ public:
             reads.push_back(each);
         const double eta = c.parameter("efficiency");
         const TNetwork* net = &network;
+        if (!gas_) {
+            network.add({c.owner, "isentropic efficiency given", reads,
+                         [net, in, out, eta, this](const TValues& x) {
+                             const water::TWaterState w1 = net->waterState(in, x);
+                             const double h2s = water::waterFromPs(net->p(out, x), w1.s).h;
+                             const double h2 = net->at(net->stream(out).h, x);
+                             return relative(h2 - machineOutletEnthalpy(w1.h, h2s, eta, takes_), h2s - w1.h,
+                                             0, 1);
+                         },
+                         true, c.line()});
+            return;
+        }
+        // A gas's isentropic outlet temperature is an unknown of its own, with the equation of its
+        // entropy: the efficiency's equation then holds to rounding however little the stage
+        // changes the pressure, where a temperature found by a search to a tolerance would not.
+        const int T2s =
+            network.addUnknown({c.owner, "isentropic outlet T", 1000, kTLow, kTHigh, c.line(), false});
+        c.internal = {T2s};
+        std::vector<int> entropyReads = network.allOf(in);
+        entropyReads.push_back(network.stream(out).p);
+        entropyReads.push_back(T2s);
+        network.add({c.owner, "isentropic outlet", entropyReads, [net, in, out, T2s](const TValues& x) {
+                         const TComposition c1 = fractionsOf(net->flows(in, x));
+                         return (MixEntropy(c1, net->at(T2s, x), net->p(out, x)) -
+                                 MixEntropy(c1, net->T(in, x), net->p(in, x))) /
+                                kGasConstant;
+                     }});
+        reads.push_back(T2s);
         network.add({c.owner, "isentropic efficiency given", reads,
-                     [net, in, out, eta, this](const TValues& x) {
-                         const auto [h1, h2s, h2] = enthalpies(*net, in, out, x);
-                         return relative(h2 - machineOutletEnthalpy(h1, h2s, eta, takes_), h2s - h1, 0, 1);
+                     [net, in, out, T2s, eta, this](const TValues& x) {
+                         const TComposition c1 = fractionsOf(net->flows(in, x));
+                         const double h1 = MixEnthalpy(c1, net->T(in, x));
+                         const double h2s = MixEnthalpy(c1, net->at(T2s, x));
+                         const double h2 = MixEnthalpy(c1, net->T(out, x));
+                         // Relative to the isentropic work, or for a stage that does almost none to
+                         // a thousandth of R·T, where the rounding of h itself would show.
+                         return relative(h2 - machineOutletEnthalpy(h1, h2s, eta, takes_), h2s - h1, 0,
+                                         1e-3 * kGasConstant * net->T(in, x));
                      },
                      true, c.line()});
     }
@@ -67,11 +101,15 @@ public:
         const double eta = c.parameter("efficiency", 0.85);
         TNetwork::guessing([&] {
             if (gas_) {
+                for (const int T2s : c.internal)
+                    network.guessOf(T2s) = network.T(in, x);
                 if (given.T || pOut == pIn)
                     return;
                 const TStream inlet{fractionsOf(network.flows(in, x)), 1, network.T(in, x), pIn};
-                network.setGasState(
-                    out, (takes_ ? compress(inlet, pOut, eta) : expand(inlet, pOut, eta)).outlet.T, pOut);
+                const TMachine machine = takes_ ? compress(inlet, pOut, eta) : expand(inlet, pOut, eta);
+                network.setGasState(out, machine.outlet.T, pOut);
+                for (const int T2s : c.internal)
+                    network.guessOf(T2s) = machine.TIsentropic;
             } else if (!given.T && !given.quality) {
                 const water::TWaterState w1 = network.waterState(in, x);
                 network.guessOf(network.stream(out).h) =
@@ -176,22 +214,6 @@ private:
             c.has("outlet_pressure") ? c.parameter("outlet_pressure") : network.given(c.outlets[0]).p;
         if (in && out)
             requireDirection(c, *in, *out);
-    }
-
-    // h1, h2s and h2 [per kmol for a gas, per kg for water] at x.
-    struct TEnthalpies {
-        double h1, h2s, h2;
-    };
-    TEnthalpies enthalpies(const TNetwork& network, int in, int out, const TValues& x) const {
-        if (gas_) {
-            const TComposition c1 = fractionsOf(network.flows(in, x));
-            const double T1 = network.T(in, x);
-            const double p1 = network.p(in, x);
-            const double T2s = temperatureFromEntropy(c1, MixEntropy(c1, T1, p1), network.p(out, x));
-            return {MixEnthalpy(c1, T1), MixEnthalpy(c1, T2s), MixEnthalpy(c1, network.T(out, x))};
-        }
-        const water::TWaterState w1 = network.waterState(in, x);
-        return {w1.h, water::waterFromPs(network.p(out, x), w1.s).h, network.at(network.stream(out).h, x)};
     }
 
     // The isentropic efficiency of the solved states, for a machine whose outlet was given in its

@@ -35,6 +35,7 @@ struct TComponentView {
     int power = -1;             // machines [kW]
     int duty = -1;              // exchangers and condensers [kW]
     std::vector<int> fractions; // a splitter's share per outlet
+    std::vector<int> internal;  // the model's own, such as a gas machine's isentropic outlet T
 
     int line() const { return description.line; }
     bool has(std::string_view key) const { return description.parameters.count(key) > 0; }

@@ -322,7 +322,7 @@ void TNetwork::addStreamUnknowns() {
         if (d.fluid == TFluid::gas) {
             for (const std::size_t i : partSpecies_[static_cast<std::size_t>(u.part)])
                 u.species.push_back(addUnknown({owner, "flow of " + std::string(kCatalogue[i].name),
-                                                flowScale_, -kInfinity, kInfinity, d.line}));
+                                                flowScale_, -kInfinity, kInfinity, d.line, true, "m or n"}));
             u.T = addUnknown({owner, "T", 1000, kTLow, kTHigh, d.line});
         } else {
             u.m = addUnknown({owner, "mass flow", flowScale_ * 20, -kInfinity, kInfinity, d.line});

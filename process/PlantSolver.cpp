@@ -94,6 +94,19 @@ TStreamResult streamResult(const TNetwork& network, const TValues& x, int s) {
     return r;
 }
 
+// At most this many items in one message; the others are counted.
+constexpr std::size_t kListedAtMost = 10;
+
+// "a, b, c", or "a, b, ..., j, and 12 more".
+std::string listed(const std::vector<std::string>& items, std::size_t most) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size() && i < most; ++i)
+        text += (i ? ", " : "") + items[i];
+    if (items.size() > most)
+        text += ", and " + std::to_string(items.size() - most) + " more";
+    return text;
+}
+
 // The cause of a failure to solve, where a model can name one from the last iterate.
 void diagnose(const TNetwork& network, const TValues& last) {
     network.diagnoseStreams(last);
@@ -131,6 +144,7 @@ TPlantSolution solvePlant(const TPlantDescription& plant, const TPlantSolution* 
     // The results of the streams in the plant; one that no component touches is left out, and said.
     TPlantSolution solution{};
     TSolvedPlant solved{network, newton.x, {}};
+    std::vector<std::string> stray;
     for (std::size_t s = 0; s < network.streamCount(); ++s) {
         const int index = static_cast<int>(s);
         if (network.inPlant(index)) {
@@ -138,10 +152,16 @@ TPlantSolution solvePlant(const TPlantDescription& plant, const TPlantSolution* 
             continue;
         }
         solved.streams.push_back({});
-        solution.warnings.push_back(
-            "stream " + plant.streams[s].name + lineText(plant.streams[s].line) +
-            ": no component takes it in or gives it out; it is left out of the plant");
+        stray.push_back("stream " + plant.streams[s].name + lineText(plant.streams[s].line));
     }
+    if (stray.size() == 1)
+        solution.warnings.push_back(
+            stray[0] + ": no component takes it in or gives it out; it is left out of the plant");
+    else if (!stray.empty())
+        solution.warnings.push_back(
+            std::to_string(stray.size()) +
+            " streams that no component takes in or gives out are left out of the plant: " +
+            listed(stray, kListedAtMost));
     for (std::size_t s = 0; s < network.streamCount(); ++s)
         if (network.inPlant(static_cast<int>(s)))
             solution.streams.push_back(solved.streams[s]);
@@ -172,7 +192,8 @@ TPlantSolution solvePlant(const TPlantDescription& plant, const TPlantSolution* 
         balances.push_back({r.name, r.exergy});
         solution.components.push_back(std::move(r));
     }
-    solution.netPower = netPower;
+    // The net power given comes back as given, the powers' sum its rounding.
+    solution.netPower = plant.netPower ? *plant.netPower : netPower;
 
     // The fuels burnt and the heat they bring by their lower heating value.
     for (const std::string& name : burnt) {

@@ -4,18 +4,50 @@
 #include "process/PlantDescription.h"
 
 #include <Eigen/Dense>
+#include <Eigen/OrderingMethods>
+#include <Eigen/SparseCholesky>
+#include <Eigen/SparseCore>
+#include <Eigen/SparseLU>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
-#include <optional>
 #include <set>
+#include <numeric>
+#include <optional>
+#include <span>
 
 namespace process::plant {
 
 namespace {
+
+// --- The structure of the system ---------------------------------------------------------------
+
+// The equations that read each unknown, in one array: those of unknown u are
+// equations[first[u]] .. equations[first[u + 1] - 1].
+struct TReaders {
+    std::vector<int> first;
+    std::vector<int> equations;
+
+    std::span<const int> of(int unknown) const {
+        return {equations.data() + first[unknown], equations.data() + first[unknown + 1]};
+    }
+};
+
+TReaders readersOf(const TSystem& system) {
+    TReaders readers{std::vector<int>(system.unknowns.size() + 1, 0), {}};
+    for (const TEquation& equation : system.equations)
+        for (const int u : equation.unknowns)
+            ++readers.first[u + 1];
+    std::partial_sum(readers.first.begin(), readers.first.end(), readers.first.begin());
+    readers.equations.resize(readers.first.back());
+    std::vector<int> next(readers.first.begin(), readers.first.end() - 1);
+    for (std::size_t e = 0; e < system.equations.size(); ++e)
+        for (const int u : system.equations[e].unknowns)
+            readers.equations[next[u]++] = static_cast<int>(e);
+    return readers;
+}
 
 // --- The matching of equations to unknowns ----------------------------------------------------
 
@@ -24,149 +56,271 @@ struct TMatching {
     std::vector<int> equationOf; // per unknown, its equation or -1
 };
 
-// A maximum matching by augmenting paths (Kuhn's algorithm): plants have a few hundred unknowns.
+// A maximum matching by Hopcroft and Karp: phases of shortest augmenting paths, each phase one
+// breadth-first layering and depth-first walks on an explicit stack (a chain of 100,000 unknowns
+// would overflow the call stack), in O(E·sqrt(V)).
 TMatching maximumMatching(const TSystem& system) {
-    const std::size_t equations = system.equations.size();
-    TMatching m{std::vector<int>(equations, -1), std::vector<int>(system.unknowns.size(), -1)};
-    std::vector<int> visited(system.unknowns.size(), -1);
-    const std::function<bool(int, int)> augment = [&](int equation, int round) {
-        for (const int unknown : system.equations[equation].unknowns) {
-            if (visited[unknown] == round)
+    const auto equations = static_cast<int>(system.equations.size());
+    TMatching m{std::vector<int>(system.equations.size(), -1), std::vector<int>(system.unknowns.size(), -1)};
+    const auto match = [&m](int equation, int unknown) {
+        m.unknownOf[equation] = unknown;
+        m.equationOf[unknown] = equation;
+    };
+    // Greedily first: most equations of a plant find a free unknown at once, and the phases only
+    // mend the rest. The given quantities come last, so that a quantity given twice is what is
+    // left over rather than a component's equation: the messages start from it.
+    for (const bool given : {false, true})
+        for (int e = 0; e < equations; ++e)
+            if (system.equations[e].given == given)
+                for (const int u : system.equations[e].unknowns)
+                    if (m.equationOf[u] < 0) {
+                        match(e, u);
+                        break;
+                    }
+    constexpr int kUnreached = INT_MAX;
+    std::vector<int> layer(system.equations.size());
+    std::vector<std::size_t> tried(system.equations.size());
+    std::vector<int> queue;
+    std::vector<int> path;
+    queue.reserve(system.equations.size());
+    for (;;) {
+        // The layers: each equation's distance from the unmatched ones along alternating paths.
+        queue.clear();
+        for (int e = 0; e < equations; ++e) {
+            layer[e] = m.unknownOf[e] < 0 ? 0 : kUnreached;
+            if (layer[e] == 0)
+                queue.push_back(e);
+        }
+        bool reachesFree = false;
+        for (std::size_t i = 0; i < queue.size(); ++i)
+            for (const int u : system.equations[queue[i]].unknowns) {
+                const int next = m.equationOf[u];
+                if (next < 0)
+                    reachesFree = true;
+                else if (layer[next] == kUnreached) {
+                    layer[next] = layer[queue[i]] + 1;
+                    queue.push_back(next);
+                }
+            }
+        if (!reachesFree)
+            return m;
+        // Augmenting paths down the layers. The top of `path` is the equation being extended; each
+        // equation on it goes on by the unknown it tried last. A dead end leaves the layers.
+        std::fill(tried.begin(), tried.end(), 0);
+        for (int root = 0; root < equations; ++root) {
+            if (m.unknownOf[root] >= 0)
                 continue;
-            visited[unknown] = round;
-            if (m.equationOf[unknown] < 0 || augment(m.equationOf[unknown], round)) {
-                m.equationOf[unknown] = equation;
-                m.unknownOf[equation] = unknown;
-                return true;
+            path.assign(1, root);
+            while (!path.empty()) {
+                const int e = path.back();
+                const std::vector<int>& reads = system.equations[e].unknowns;
+                if (tried[e] == reads.size()) {
+                    layer[e] = kUnreached;
+                    path.pop_back();
+                    continue;
+                }
+                const int u = reads[tried[e]++];
+                const int next = m.equationOf[u];
+                if (next < 0) {
+                    for (const int each : path)
+                        match(each, system.equations[each].unknowns[tried[each] - 1]);
+                    break;
+                }
+                if (layer[next] != kUnreached && layer[next] == layer[e] + 1)
+                    path.push_back(next);
             }
         }
-        return false;
-    };
-    for (std::size_t e = 0; e < equations; ++e)
-        augment(static_cast<int>(e), static_cast<int>(e));
-    return m;
+    }
 }
+
+// --- What a message lists -----------------------------------------------------------------------
+
+// No list in a message holds more than this many items; the rest are counted.
+constexpr std::size_t kListed = 10;
+// The sets of conflicting given quantities told one by one, as far as kListed items go; the rest
+// are counted.
+constexpr std::size_t kToldSets = 3;
 
 std::string describe(const TEquation& equation) {
     return equation.owner + ": " + equation.what + lineText(equation.line);
 }
 
-// "stream 7: T, p; stream 8: T": unknowns grouped by owner, in their order.
-std::string describe(const TSystem& system, const std::set<int>& unknowns) {
+std::string more(std::size_t listed, std::size_t all) {
+    return all > listed ? ", and " + std::to_string(all - listed) + " more" : "";
+}
+
+// "stream 7 (line 12): T, p; stream 8: T": the first kListed unknowns grouped by owner, owners in
+// the order of their first unknown.
+std::string_view offeredText(const TUnknown& unknown) {
+    return unknown.offered.empty() ? std::string_view(unknown.quantity) : std::string_view(unknown.offered);
+}
+
+std::string describe(const TSystem& system, std::span<const int> unknowns) {
+    const std::size_t listed = std::min(unknowns.size(), kListed);
     std::vector<std::string> owners;
     std::map<std::string, std::string> quantities;
-    for (const int u : unknowns) {
+    for (const int u : unknowns.first(listed)) {
         const TUnknown& unknown = system.unknowns[u];
-        auto [at, fresh] = quantities.try_emplace(unknown.owner, unknown.quantity);
+        const std::string owner = unknown.owner + lineText(unknown.line);
+        auto [at, fresh] = quantities.try_emplace(owner, offeredText(unknown));
         if (fresh)
-            owners.push_back(unknown.owner);
+            owners.push_back(owner);
         else
-            at->second += ", " + unknown.quantity;
+            at->second += ", " + std::string(offeredText(unknown));
     }
     std::string text;
     for (const std::string& owner : owners)
         text += (text.empty() ? "" : "; ") + owner + ": " + quantities[owner];
-    return text;
+    return text + more(listed, unknowns.size());
 }
+
+// The equations that alternating paths reach from the unmatched equation `start`, nearest first:
+// they and the unknowns they read hold one equation more than unknowns, and dropping any one of
+// them ends the conflict. `reached` marks with `mark` the equations met; it is reused from
+// one start to the next without clearing.
+std::vector<int> overDetermined(const TSystem& system, const TMatching& m, int start,
+                                std::vector<int>& reached, int mark) {
+    std::vector<int> block{start};
+    reached[start] = mark;
+    for (std::size_t i = 0; i < block.size(); ++i)
+        for (const int u : system.equations[block[i]].unknowns)
+            if (const int next = m.equationOf[u]; next >= 0 && reached[next] != mark) {
+                reached[next] = mark;
+                block.push_back(next);
+            }
+    return block;
+}
+
+// The unknowns that alternating paths reach from the unmatched ones, those a user gives directly
+// first, nearest first: giving any one of them would fix an unknown left over.
+std::vector<int> underDetermined(const TSystem& system, const TMatching& m) {
+    const TReaders readers = readersOf(system);
+    std::vector<char> reached(system.unknowns.size(), 0);
+    std::vector<int> found;
+    for (std::size_t u = 0; u < system.unknowns.size(); ++u)
+        if (m.equationOf[u] < 0) {
+            reached[u] = 1;
+            found.push_back(static_cast<int>(u));
+        }
+    for (std::size_t i = 0; i < found.size(); ++i)
+        for (const int e : readers.of(found[i]))
+            if (const int next = m.unknownOf[e]; next >= 0 && !reached[next]) {
+                reached[next] = 1;
+                found.push_back(next);
+            }
+    // What a user gives directly first, each kind nearest first, and each thing to give once (the
+    // species flows of a gas are one "m or n").
+    std::stable_partition(found.begin(), found.end(),
+                          [&system](int u) { return system.unknowns[static_cast<std::size_t>(u)].givable; });
+    std::set<std::pair<std::string_view, std::string_view>> offered;
+    std::erase_if(found, [&](int u) {
+        const TUnknown& unknown = system.unknowns[static_cast<std::size_t>(u)];
+        return !offered.emplace(unknown.owner, offeredText(unknown)).second;
+    });
+    return found;
+}
+
+std::string countText(std::size_t n) { return n == 1 ? "one" : std::to_string(n); }
 
 } // namespace
 
 void requireWellPosed(const TSystem& system) {
     const TMatching m = maximumMatching(system);
-    std::vector<std::string> problems;
+    std::vector<std::string> sentences;
 
-    // Given twice: from an equation left without an unknown, the alternating paths reach every
-    // equation that competes for the same unknowns; the quantities given among them are the ones
-    // to choose from.
-    std::set<int> overReached;
-    int extra = 0;
-    for (std::size_t e = 0; e < system.equations.size(); ++e) {
-        if (m.unknownOf[e] >= 0 || overReached.count(static_cast<int>(e)))
-            continue;
-        std::vector<int> queue{static_cast<int>(e)};
-        std::set<int> part{static_cast<int>(e)};
-        int unmatched = 0;
-        for (std::size_t i = 0; i < queue.size(); ++i) {
-            if (m.unknownOf[queue[i]] < 0)
-                ++unmatched;
-            for (const int u : system.equations[queue[i]].unknowns)
-                if (const int next = m.equationOf[u]; next >= 0 && part.insert(next).second)
-                    queue.push_back(next);
-        }
-        overReached.insert(part.begin(), part.end());
-        extra += unmatched;
-        std::string given;
-        for (const int each : part)
-            if (system.equations[each].given)
-                given += (given.empty() ? "" : ", ") + describe(system.equations[each]);
-        problems.push_back(
-            "over-specified by " + std::to_string(unmatched) + ": these fix the same quantities, remove " +
-            (unmatched == 1 ? std::string("one") : std::to_string(unmatched)) + " of them: " +
-            (given.empty() ? "(no given quantity: the components alone fix them twice)" : given));
+    // Given twice: each equation left without an unknown conflicts with those its alternating
+    // paths reach; the quantities given among them are the ones to choose from.
+    std::vector<int> extra;
+    for (std::size_t e = 0; e < system.equations.size(); ++e)
+        if (m.unknownOf[e] < 0)
+            extra.push_back(static_cast<int>(e));
+    std::vector<int> reached(system.equations.size(), -1);
+    std::size_t budget = kListed; // the items all sets list together
+    std::size_t told = 0;
+    for (; told < extra.size() && told < kToldSets && budget > 0; ++told) {
+        std::vector<int> given;
+        for (const int e : overDetermined(system, m, extra[told], reached, static_cast<int>(told)))
+            if (system.equations[e].given)
+                given.push_back(e);
+        // The nearest ones, told in the order of the description: any one of them may go.
+        const std::size_t shown = std::min(given.size(), budget);
+        budget -= shown;
+        std::sort(given.begin(), given.begin() + static_cast<std::ptrdiff_t>(shown));
+        std::string listed;
+        for (std::size_t j = 0; j < shown; ++j)
+            listed += (j ? ", " : "") + describe(system.equations[given[j]]);
+        listed = given.empty() ? "(no given quantity: the components alone fix them twice)"
+                               : listed + more(shown, given.size());
+        sentences.push_back(told == 0 ? "The plant is over-specified by " + std::to_string(extra.size()) +
+                                            ": these fix the same quantities, remove one of them: " + listed
+                                      : "These too fix the same quantities, remove one of them: " + listed);
     }
-    (void)extra;
+    if (const std::size_t untold = extra.size() - told; untold > 0)
+        sentences.push_back("And " + std::to_string(untold) + " more " + (untold == 1 ? "set" : "sets") +
+                            " of quantities given twice like these");
 
-    // Nothing fixes it: from an unknown left without an equation, the alternating paths reach
-    // every unknown that one more given quantity could fix. All such parts make one list.
-    std::set<int> underReached;
-    int missing = 0;
-    for (std::size_t u = 0; u < system.unknowns.size(); ++u) {
-        if (m.equationOf[u] >= 0 || underReached.count(static_cast<int>(u)))
-            continue;
-        std::vector<int> queue{static_cast<int>(u)};
-        underReached.insert(static_cast<int>(u));
-        // The equations that read an unknown, to walk back from it.
-        for (std::size_t i = 0; i < queue.size(); ++i) {
-            if (m.equationOf[queue[i]] < 0)
-                ++missing;
-            for (std::size_t e = 0; e < system.equations.size(); ++e) {
-                const auto& reads = system.equations[e].unknowns;
-                if (std::find(reads.begin(), reads.end(), queue[i]) == reads.end())
-                    continue;
-                if (const int next = m.unknownOf[e]; next >= 0 && underReached.insert(next).second)
-                    queue.push_back(next);
-            }
-        }
-    }
+    // Nothing fixes it: the unknowns left over and those that alternating paths reach from them.
+    const std::size_t missing =
+        static_cast<std::size_t>(std::count(m.equationOf.begin(), m.equationOf.end(), -1));
     if (missing > 0)
-        problems.push_back("under-specified by " + std::to_string(missing) + ": give " +
-                           (missing == 1 ? std::string("one") : std::to_string(missing)) +
-                           " more of these, or a component parameter that fixes " +
-                           (missing == 1 ? "it: " : "them: ") + describe(system, underReached));
-    if (problems.empty())
+        sentences.push_back(
+            (sentences.empty() ? "The plant is under-specified by " : "It is also under-specified by ") +
+            std::to_string(missing) + ": give " + countText(missing) +
+            " more of these, or a component parameter that fixes " + (missing == 1 ? "it: " : "them: ") +
+            describe(system, underDetermined(system, m)));
+    if (sentences.empty())
         return;
-    std::string message = "The plant is ";
-    for (std::size_t i = 0; i < problems.size(); ++i)
-        message += (i ? "; and " : "") + problems[i];
+    std::string message;
+    for (const std::string& sentence : sentences)
+        message += (message.empty() ? "" : ". ") + sentence;
     throw PlantError(message);
 }
 
 namespace {
 
+// An equation's residual at x, or the reason it has none there.
+struct TEvaluation {
+    std::optional<double> value;
+    std::string failure;
+};
+
+TEvaluation evaluate(const TEquation& equation, const TValues& x) {
+    try {
+        const double value = equation.residual(x);
+        if (std::isfinite(value))
+            return {value, {}};
+        return {std::nullopt, "its residual is not finite"};
+    } catch (const std::exception& e) {
+        return {std::nullopt, e.what()};
+    }
+}
+
 // The residuals at x, or none when one of them cannot be evaluated there.
 std::optional<Eigen::VectorXd> residuals(const TSystem& system, const TValues& x) {
     Eigen::VectorXd r(system.equations.size());
     for (std::size_t i = 0; i < system.equations.size(); ++i) {
-        double value;
-        try {
-            value = system.equations[i].residual(x);
-        } catch (const std::exception&) {
+        const std::optional<double> value = evaluate(system.equations[i], x).value;
+        if (!value)
             return std::nullopt;
-        }
-        if (!std::isfinite(value))
-            return std::nullopt;
-        r[static_cast<Eigen::Index>(i)] = value;
+        r[static_cast<Eigen::Index>(i)] = *value;
     }
     return r;
 }
 
-// Each equation's derivatives by forward differences over the unknowns it reads.
-Eigen::MatrixXd jacobian(const TSystem& system, const TValues& x, const Eigen::VectorXd& r) {
-    const auto n = static_cast<Eigen::Index>(system.unknowns.size());
-    Eigen::MatrixXd J = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(system.equations.size()), n);
+using TSparse = Eigen::SparseMatrix<double>;
+
+// Each equation's derivatives by forward differences over the unknowns it reads (one evaluation per
+// nonzero), backward where the forward step leaves the range of the properties.
+TSparse jacobian(const TSystem& system, const TValues& x, const Eigen::VectorXd& r) {
+    std::size_t nonzeros = 0;
+    for (const TEquation& equation : system.equations)
+        nonzeros += equation.unknowns.size();
+    std::vector<Eigen::Triplet<double>> entries;
+    entries.reserve(nonzeros);
     TValues shifted = x;
     for (std::size_t i = 0; i < system.equations.size(); ++i) {
         const TEquation& equation = system.equations[i];
+        const auto row = static_cast<Eigen::Index>(i);
         for (const int u : equation.unknowns) {
             const TUnknown& unknown = system.unknowns[u];
             double step = 1e-7 * std::max(std::fabs(x[u]), unknown.scale);
@@ -174,19 +328,70 @@ Eigen::MatrixXd jacobian(const TSystem& system, const TValues& x, const Eigen::V
             if (x[u] + step > unknown.high)
                 step = -step;
             shifted[u] = x[u] + step;
-            double value;
-            try {
-                value = equation.residual(shifted);
-            } catch (const std::exception&) {
-                shifted[u] = x[u] - step;
-                value = equation.residual(shifted);
+            TEvaluation shiftedValue = evaluate(equation, shifted);
+            if (!shiftedValue.value) {
                 step = -step;
+                shifted[u] = x[u] + step;
+                shiftedValue = evaluate(equation, shifted);
             }
             shifted[u] = x[u];
-            J(static_cast<Eigen::Index>(i), u) = (value - r[static_cast<Eigen::Index>(i)]) / step;
+            if (!shiftedValue.value)
+                throw PlantError("The plant did not converge: " + describe(equation) +
+                                 " cannot be evaluated on either side of " + unknown.owner + "'s " +
+                                 unknown.quantity + " = " + numberText(x[u]) + ": " + shiftedValue.failure);
+            entries.emplace_back(row, u, (*shiftedValue.value - r[row]) / step);
         }
     }
+    TSparse J(static_cast<Eigen::Index>(system.equations.size()),
+              static_cast<Eigen::Index>(system.unknowns.size()));
+    // An equation that names an unknown twice has one derivative by it.
+    J.setFromTriplets(entries.begin(), entries.end(), [](double, double later) { return later; });
     return J;
+}
+
+// Newton's step, J dx = -r, by sparse LU. Where J is singular at this iterate, a least-squares
+// step: the part of the step the equations determine. A small system takes the dense QR's, whose
+// column pivoting picks the unknowns the equations determine best. A large one takes the shortest
+// in the unknowns' own scales, from the normal equations damped by a small share of their largest
+// term so that they can be factorised: a dense QR would cost the cube of the system's size, and
+// Eigen's sparse QR grows as fast on a rank-deficient matrix.
+constexpr Eigen::Index kLargestDenseQr = 1000;
+constexpr double kDamping = 1e-10;
+
+Eigen::VectorXd newtonStep(const TSystem& system, const TSparse& J, const Eigen::VectorXd& r) {
+    if (J.rows() == J.cols()) {
+        Eigen::SparseLU<TSparse, Eigen::COLAMDOrdering<int>> lu;
+        lu.compute(J);
+        if (lu.info() == Eigen::Success) {
+            Eigen::VectorXd dx = lu.solve(-r);
+            if (lu.info() == Eigen::Success && dx.allFinite())
+                return dx;
+        }
+    }
+    if (J.cols() <= kLargestDenseQr)
+        return Eigen::MatrixXd(J).colPivHouseholderQr().solve(-r);
+    // min |J dx + r|^2 + damping·sum (dx_j / scale_j)^2. No step where nothing can be factorised:
+    // the halving then fails and says so.
+    const auto squaredScale = [&system](Eigen::Index j) {
+        const double scale = system.unknowns[static_cast<std::size_t>(j)].scale;
+        return scale * scale;
+    };
+    double largest = 0;
+    for (Eigen::Index j = 0; j < J.cols(); ++j)
+        largest = std::max(largest, J.col(j).squaredNorm() * squaredScale(j));
+    if (!(largest > 0))
+        return Eigen::VectorXd::Zero(J.cols());
+    std::vector<Eigen::Triplet<double>> damping;
+    damping.reserve(static_cast<std::size_t>(J.cols()));
+    for (Eigen::Index j = 0; j < J.cols(); ++j)
+        damping.emplace_back(j, j, kDamping * largest / squaredScale(j));
+    TSparse normal(J.cols(), J.cols());
+    normal.setFromTriplets(damping.begin(), damping.end());
+    normal += TSparse(J.transpose() * J);
+    const Eigen::SimplicialLDLT<TSparse> ldlt(normal);
+    if (ldlt.info() != Eigen::Success)
+        return Eigen::VectorXd::Zero(J.cols());
+    return ldlt.solve(-(J.transpose() * r));
 }
 
 // The largest share of its size an unknown may move by in one step.
@@ -205,6 +410,44 @@ void project(const TSystem& system, const TValues& x, const Eigen::VectorXd& dx,
         if (x[j] <= unknown.low + margin || x[j] >= unknown.high - margin)
             next[j] = std::clamp(next[j], unknown.low, unknown.high);
     }
+}
+
+// x + alpha·dx, with alpha shortened until the residuals fall below `norm` (or at least can be
+// evaluated): a first step that would move any unknown by more than a share of its size is
+// shortened as a whole, since far from the solution a step may leap out of the region where the
+// equations look like their linearisation; then halved. The residuals at `next`, the step taken.
+std::optional<Eigen::VectorXd> shortenedStep(const TSystem& system, const TValues& x,
+                                             const Eigen::VectorXd& dx, double norm, TValues& next) {
+    double alpha = 1;
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        const double limit = kLargestStep * std::max(std::fabs(x[j]), system.unknowns[j].scale);
+        const double d = std::fabs(dx[static_cast<Eigen::Index>(j)]);
+        if (d > limit)
+            alpha = std::min(alpha, limit / d);
+    }
+    std::optional<Eigen::VectorXd> rNext;
+    for (int halving = 0; halving < 40; ++halving, alpha *= 0.5) {
+        project(system, x, dx, alpha, next);
+        rNext = residuals(system, next);
+        if (rNext && rNext->norm() < norm)
+            break;
+    }
+    return rNext;
+}
+
+// The direction of steepest descent of |r|^2 in the unknowns' scales, -S²·Jᵀr, at the length that
+// minimises the linearised residuals along it (Cauchy's point).
+Eigen::VectorXd steepestDescent(const TSystem& system, const TSparse& J, const Eigen::VectorXd& r) {
+    Eigen::VectorXd g = J.transpose() * r;
+    for (Eigen::Index j = 0; j < g.size(); ++j) {
+        const double scale = system.unknowns[static_cast<std::size_t>(j)].scale;
+        g[j] *= -scale * scale;
+    }
+    const Eigen::VectorXd Jg = J * g;
+    const double curvature = Jg.squaredNorm();
+    if (!(curvature > 0))
+        return Eigen::VectorXd::Zero(g.size());
+    return g * (-(r.dot(Jg)) / curvature);
 }
 
 std::string largestResidual(const TSystem& system, const Eigen::VectorXd& r) {
@@ -238,18 +481,6 @@ TNewtonResult solveNewton(const TSystem& system, TValues x, double tolerance, in
         return {x, 0, 0};
     for (int iteration = 0;; ++iteration) {
         const double largest = r->cwiseAbs().maxCoeff();
-        // ZANDRIL_PLANT_TRACE=1 shows each iteration's residuals above 1e-3 on standard error.
-        if (std::getenv("ZANDRIL_PLANT_TRACE")) {
-            std::fprintf(stderr, "iteration %d: largest residual %g\n", iteration, largest);
-            for (std::size_t i = 0; i < system.equations.size(); ++i)
-                if (std::fabs((*r)[static_cast<Eigen::Index>(i)]) > 1e-3)
-                    std::fprintf(stderr, "   %g %s\n", (*r)[static_cast<Eigen::Index>(i)],
-                                 describe(system.equations[i]).c_str());
-            if (std::getenv("ZANDRIL_PLANT_TRACE")[0] == '2')
-                for (std::size_t j = 0; j < x.size(); ++j)
-                    std::fprintf(stderr, "      %s: %s = %g\n", system.unknowns[j].owner.c_str(),
-                                 system.unknowns[j].quantity.c_str(), x[j]);
-        }
         if (largest <= tolerance)
             return {x, iteration, largest};
         if (iteration == maxIterations) {
@@ -258,28 +489,24 @@ TNewtonResult solveNewton(const TSystem& system, TValues x, double tolerance, in
             throw PlantError("The plant did not converge in " + std::to_string(iteration) +
                              " iterations: " + largestResidual(system, *r));
         }
-        const Eigen::MatrixXd J = jacobian(system, x, *r);
-        const Eigen::VectorXd dx = J.colPivHouseholderQr().solve(-*r);
-        // Halve the step until the residuals fall (or at least can be evaluated).
+        TSparse J;
+        Eigen::VectorXd dx;
+        try {
+            J = jacobian(system, x, *r);
+            dx = newtonStep(system, J, *r);
+        } catch (const PlantError&) {
+            if (last)
+                *last = x;
+            throw;
+        }
         const double norm = r->norm();
-        // A first step that would move any unknown by more than a share of its size is shortened
-        // as a whole: far from the solution Newton's step may leap out of the region where the
-        // equations look like their linearisation.
-        double alpha = 1;
-        for (std::size_t j = 0; j < x.size(); ++j) {
-            const double limit = kLargestStep * std::max(std::fabs(x[j]), system.unknowns[j].scale);
-            const double d = std::fabs(dx[static_cast<Eigen::Index>(j)]);
-            if (d > limit)
-                alpha = std::min(alpha, limit / d);
-        }
         TValues next = x;
-        std::optional<Eigen::VectorXd> rNext;
-        for (int halving = 0; halving < 40; ++halving, alpha *= 0.5) {
-            project(system, x, dx, alpha, next);
-            rNext = residuals(system, next);
-            if (rNext && rNext->norm() < norm)
-                break;
-        }
+        std::optional<Eigen::VectorXd> rNext = shortenedStep(system, x, dx, norm, next);
+        // Where no share of Newton's step lowers the residuals (an unknown held at a bound, a
+        // linearisation far from the equations), the steepest descent of their squares in the
+        // unknowns' own scales may: it lowers them for a step short enough, bounds aside.
+        if (!rNext || !(rNext->norm() < norm))
+            rNext = shortenedStep(system, x, steepestDescent(system, J, *r), norm, next);
         if (!rNext || !(rNext->norm() < norm)) {
             if (last)
                 *last = x;

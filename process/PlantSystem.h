@@ -2,7 +2,9 @@
 
 // The equations of a plant and how they are solved: unknowns, equations that name the unknowns
 // they read, the matching of equations to unknowns that finds what is missing or given twice, and
-// Newton's method. Include only from the process library.
+// Newton's method. Their cost grows with the size of the system, not with its square: the matching
+// walks alternating paths without recursion, the Jacobian is sparse. Include only from the process
+// library and its tests.
 
 #include <functional>
 #include <string>
@@ -18,14 +20,22 @@ struct TUnknown {
     double scale;
     double low;
     double high;
-    int line = 0; // of its owner in the plant file
+    int line = 0; // of its stream's or component's table in the plant file
+    // Whether a user fixes it directly (a stream's T, p or flow, a component's power or duty), and
+    // so is among the first quantities a plant that lacks one is offered; a model's inner quantity
+    // is not.
+    bool givable = true;
+    // What a user gives to fix it, where that is not the quantity itself: a gas's species flows
+    // are fixed together by "m or n". Empty: the quantity.
+    std::string offered = {};
 };
 
 using TValues = std::vector<double>;
 
 // One equation, residual(x) = 0, scaled so that 1 is a large residual; it reads only `unknowns`.
 // A residual may throw (a state outside the correlations' or IF97's range): the step that led
-// there is then shortened.
+// there is then shortened, and where it throws on both sides of a finite-difference step the
+// solve ends with a PlantError naming the equation and the cause.
 struct TEquation {
     std::string owner; // "compressor AC", "stream 7", "the plant"
     std::string what;  // "energy balance", "T given", "pressure ratio"
@@ -48,9 +58,11 @@ struct TSystem {
     }
 };
 
-// Throws PlantError, naming the unknowns that no equation fixes and the given quantities that fix
-// one unknown twice, unless every equation can be matched to its own unknown and every unknown
-// to its own equation.
+// Throws PlantError unless every equation can be matched to its own unknown and every unknown to
+// its own equation. An over-specified system is told by the given quantities that conflict (one
+// set per equation too many, each set as small as the structure allows), an under-specified one
+// by the unknowns that one more given quantity could fix, nearest to the unknown left over first.
+// No list in the message grows with the system: past ten items it says how many more there are.
 void requireWellPosed(const TSystem& system);
 
 struct TNewtonResult {
@@ -59,9 +71,10 @@ struct TNewtonResult {
     double residual; // the largest |residual| at x
 };
 
-// Newton's method from x0 until every |residual| <= tolerance; PlantError naming the equation
-// with the largest residual and the iterations done when it does not get there, its last iterate
-// then left in `last` (when given) for the caller to look for the cause.
+// Newton's method from x0 until every |residual| <= tolerance, on a sparse Jacobian; PlantError
+// naming the equation with the largest residual and the iterations done when it does not get
+// there, or the equation whose derivatives cannot be evaluated, its last iterate then left in
+// `last` (when given) for the caller to look for the cause.
 TNewtonResult solveNewton(const TSystem& system, TValues x0, double tolerance, int maxIterations,
                           TValues* last = nullptr);
 

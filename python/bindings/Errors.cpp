@@ -1,6 +1,7 @@
 #include "Errors.h"
 
 #include "io/Inputs.h"
+#include "io/PlantValues.h"
 #include "process/Errors.h"
 #include "process/PlantDescription.h"
 #include "runtime/FloatFaults.h"
@@ -20,10 +21,26 @@ struct TErrorClasses {
     py::handle argument;
     py::handle range;
     py::handle plant;
+    py::handle plantType;
 };
 TErrorClasses classes;
 
 py::handle kept(const py::object& cls) { return cls.inc_ref(); }
+
+// A PlantError with the site of its fault as attributes: stream, component, key, line (None
+// where the fault does not concern one).
+void raisePlantError(const process::PlantError& e) {
+    using Kind = process::TPlantSite::Kind;
+    const auto& site = e.site();
+    const auto orNone = [](bool given, const auto& value) { return given ? py::cast(value) : py::none(); };
+    const py::handle cls = dynamic_cast<const io::PlantTypeError*>(&e) ? classes.plantType : classes.plant;
+    const py::object error =
+        cls(e.what(), py::none(), py::arg("stream") = orNone(site.kind == Kind::stream, site.name),
+            py::arg("component") = orNone(site.kind == Kind::component, site.name),
+            py::arg("key") = orNone(!site.key.empty(), site.key),
+            py::arg("line") = orNone(site.line > 0, site.line));
+    PyErr_SetObject(cls.ptr(), error.ptr());
+}
 
 } // namespace
 
@@ -36,6 +53,8 @@ py::handle errorClass(const std::exception& error) {
         return classes.noSolution;
     if (dynamic_cast<const water::RangeError*>(&error))
         return classes.range;
+    if (dynamic_cast<const io::PlantTypeError*>(&error))
+        return classes.plantType;
     if (dynamic_cast<const process::PlantError*>(&error))
         return classes.plant;
     if (dynamic_cast<const io::UsageError*>(&error) || dynamic_cast<const std::invalid_argument*>(&error))
@@ -47,9 +66,9 @@ void bindErrors(py::module_& m) {
     m.def(
         "_set_error_classes",
         [](py::object error, py::object floatError, py::object convertError, py::object noSolution,
-           py::object argument, py::object range, py::object plant) {
+           py::object argument, py::object range, py::object plant, py::object plantType) {
             classes = {kept(error),    kept(floatError), kept(convertError), kept(noSolution),
-                       kept(argument), kept(range),      kept(plant)};
+                       kept(argument), kept(range),      kept(plant),        kept(plantType)};
         },
         "Registers the Python classes the core's errors are raised as (called once by gasprops).");
 
@@ -68,7 +87,7 @@ void bindErrors(py::module_& m) {
         } catch (const water::RangeError& e) {
             PyErr_SetString(classes.range.ptr(), e.what());
         } catch (const process::PlantError& e) {
-            PyErr_SetString(classes.plant.ptr(), e.what());
+            raisePlantError(e);
         } catch (const process::ArgumentError& e) {
             PyErr_SetString(classes.argument.ptr(), e.what());
         } catch (const io::UsageError& e) {

@@ -19,7 +19,8 @@ void bindErrors(py::module_& m);
 // The Python class for a core error: FloatError for runtime::FloatError, ConvertError for
 // runtime::ConvertError, ArgumentError for a bad argument, NoSolutionError for a state that no
 // temperature reaches, RangeError for water::RangeError (a state of water outside IAPWS-IF97),
-// PlantError for a plant that cannot be read or solved. Needs the GIL.
+// PlantError for a plant that cannot be read or solved (PlantTypeError, also a TypeError, for a
+// value of the wrong type). Needs the GIL.
 py::handle errorClass(const std::exception& error);
 
 // A state of an array call that failed: its place in the flat input, and the error as it was

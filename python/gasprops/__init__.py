@@ -20,7 +20,7 @@ on threads or on a cluster's workers (Dask is imported only then).
 
 >>> result = gasprops.Plant.from_file("examples/cgam.toml").solve()
 >>> result.plant["epsilon"]
-0.49572977826782827
+0.4957297782678284
 """
 
 from ._core import SPECIES, WINDOW_ORDER, Composition
@@ -31,6 +31,8 @@ from ._errors import (
     FloatError,
     NoSolutionError,
     PlantError,
+    PlantTypeError,
+    PlantWarning,
     PropertyWarning,
     RangeError,
 )
@@ -55,7 +57,9 @@ from ._core import (
 )
 from . import _core
 
-_core._set_error_classes(Error, FloatError, ConvertError, NoSolutionError, ArgumentError, RangeError, PlantError)
+_core._set_error_classes(
+    Error, FloatError, ConvertError, NoSolutionError, ArgumentError, RangeError, PlantError, PlantTypeError
+)
 
 __all__ = [
     "ArgumentError",
@@ -74,6 +78,8 @@ __all__ = [
     "PAIRS",
     "Plant",
     "PlantError",
+    "PlantTypeError",
+    "PlantWarning",
     "PlantResult",
     "PlantRow",
     "PlantTable",

@@ -28,7 +28,7 @@ def _states(
 ) -> tuple[npt.NDArray[np.float64], list[tuple[int, type, str]], list[str]]: ...
 def _set_error_classes(
     error: type, float_error: type, convert_error: type, no_solution: type, argument: type, range_error: type,
-    plant: type,
+    plant: type, plant_type: type,
 ) -> None: ...
 PAIRS: list[tuple[str, str]]
 
@@ -173,18 +173,20 @@ class PlantSolution:
     """A solved plant as the core keeps it, to start the next solve from (opaque)."""
 
 def _read_plant_file(path: str | os.PathLike[str]) -> PlantDescription: ...
-def _parse_plant_text(text: str, source: str, keep_lines: bool) -> PlantDescription: ...
+def _parse_plant_text(text: str, source: str) -> PlantDescription: ...
+def _describe_plant(streams: Any, components: Any, ambient: Any, plant: Any) -> PlantDescription: ...
 def _plant_values(
     plant: PlantDescription,
 ) -> tuple[
     dict[str, float],
     dict[str, Any],
     list[tuple[str, dict[str, Any]]],
-    list[tuple[str, str, list[str], list[str], dict[str, float]]],
+    list[tuple[str, dict[str, Any]]],
 ]: ...
 def _solve_plant(
-    plant: PlantDescription, start_plant: PlantDescription | None, start: PlantSolution | None
+    plant: PlantDescription, start_plant: PlantDescription | None, start: PlantSolution | None, in_python_words: bool
 ) -> PlantSolution: ...
+def _plant_warnings(solution: PlantSolution) -> list[str]: ...
 def _plant_results(
     solution: PlantSolution,
 ) -> tuple[

@@ -49,7 +49,44 @@ class RangeError(ArgumentError):
 class PlantError(Error):
     """A plant that cannot be read or solved as described: a fault of form in its file or dicts
     (the message names the file and line, or the argument: "streams['7']: unknown key 'Temp'"), a
-    quantity nothing fixes or one fixed twice, a physical impossibility, no convergence."""
+    quantity nothing fixes or one fixed twice, a physical impossibility, no convergence.
+
+    Where the fault lies, None where it concerns none: stream or component (its name), key (the
+    key of its table) and line (in the plant file)."""
+
+    stream: str | None
+    component: str | None
+    key: str | None
+    line: int | None
+
+    def __init__(
+        self,
+        message: str,
+        index: tuple[int, ...] | None = None,
+        *,
+        stream: str | None = None,
+        component: str | None = None,
+        key: str | None = None,
+        line: int | None = None,
+    ) -> None:
+        super().__init__(message, index)
+        self.stream = stream
+        self.component = component
+        self.key = key
+        self.line = line
+
+    def __reduce__(self):
+        return type(self), (self.message, self.index), self.__dict__
+
+
+class PlantTypeError(PlantError, TypeError):
+    """A value of a plant of the wrong type: a number where a dict of keys belongs, a key that is
+    not a str, a text or a list where a number belongs ("streams['1']: T must be a number")."""
+
+
+class PlantWarning(UserWarning):
+    """What a solved plant warns of: a stream that no component takes in or gives out, left out of
+    the plant. Never changes a result."""
 
 
 class PropertyWarning(UserWarning):

@@ -4,45 +4,18 @@ and solved as a network."""
 from __future__ import annotations
 
 import math
-import numbers
 import os
-import re
+import warnings
 from collections.abc import Mapping
 from functools import cached_property
 from typing import Any, Optional, Union
 
-import numpy as np
-
 from . import _core
-from ._errors import Error, PlantError
+from ._errors import PlantError, PlantWarning
 
 #: The numbers of a stream's row and of a component's row, NaN in a DataFrame where they are None.
 _STREAM_NUMBERS = ("T", "p", "m", "n", "h", "s", "x", "ex_flow", "ex_chem", "ex_total")
 _COMPONENT_NUMBERS = ("power", "heat", "ex_F", "ex_P", "ex_D", "epsilon", "y_D", "y_D_star")
-
-# The keys that name a component's streams (docs/plant-file.md), inlets then outlets in the order
-# the core keeps them; a str is a list key that takes all the streams of its side. A condenser has
-# its cooling keys only with a cooling stream.
-_Keys = Union[str, tuple[str, ...]]
-_MACHINE: tuple[_Keys, _Keys] = (("inlet",), ("outlet",))
-_SECTION: tuple[_Keys, _Keys] = (("gas_inlet", "water_inlet"), ("gas_outlet", "water_outlet"))
-_STREAM_KEYS: dict[str, tuple[_Keys, _Keys]] = {
-    "compressor": _MACHINE,
-    "gas_turbine": _MACHINE,
-    "pump": _MACHINE,
-    "steam_turbine": _MACHINE,
-    "mixer": ("inlets", ("outlet",)),
-    "splitter": (("inlet",), "outlets"),
-    "heat_exchanger": (("hot_inlet", "cold_inlet"), ("hot_outlet", "cold_outlet")),
-    "combustion_chamber": (("oxidant", "fuel"), ("outlet",)),
-    "condenser": (("inlet", "cooling_inlet"), ("outlet", "cooling_outlet")),
-    "economizer": _SECTION,
-    "evaporator": _SECTION,
-    "superheater": _SECTION,
-}
-
-# The name the reader's messages give the text the package writes of its dicts.
-_SOURCE = "<gasprops.Plant>"
 
 Table = dict[str, dict[str, Any]]
 
@@ -62,7 +35,9 @@ class Plant:
     (a parameter sweep); a plant whose streams or components are joined otherwise than at the last
     solve starts from the components' guesses. Every fault of form is a PlantError naming the
     argument ("streams['7']: unknown key 'Temp' (...)"), raised when the plant is made and by the
-    solve after a change.
+    solve after a change; its attributes stream, component, key and line say where. A value of
+    the wrong type is a PlantTypeError, both a PlantError and a TypeError. A solved plant's warnings
+    (a stream no component touches) are PlantWarnings.
 
     A gas turbine that burns methane, its air flow given:
 
@@ -97,13 +72,13 @@ class Plant:
         ambient: Optional[Mapping[str, Any]] = None,
         plant: Optional[Mapping[str, Any]] = None,
     ) -> None:
-        self.streams = _copied(streams, "streams")
-        self.components = _copied(components, "components")
-        self.ambient = _copied(ambient, "ambient")
-        self.plant = _copied(plant, "plant")
+        self.streams = _copied(streams)
+        self.components = _copied(components)
+        self.ambient = _copied(ambient)
+        self.plant = _copied(plant)
         # A plant read from a file keeps the file's description, with its lines, while its dicts
         # still say what the file says.
-        self._file: Optional[tuple[_core.PlantDescription, str]] = None
+        self._file: Optional[tuple[_core.PlantDescription, Any]] = None
         self._last: Optional[tuple[_core.PlantDescription, _core.PlantSolution]] = None
         self._description()
 
@@ -127,7 +102,7 @@ class Plant:
         Traceback (most recent call last):
         gasprops._errors.PlantError: mine:2: stream '1': unknown key 'Temp' (the keys of a stream: fluid, mix, T, p, m, n, x, cost, cost_lhv)
         """
-        return cls._of(_core._parse_plant_text(text, source, True))
+        return cls._of(_core._parse_plant_text(text, source))
 
     @classmethod
     def _of(cls, description: _core.PlantDescription) -> Plant:
@@ -137,8 +112,8 @@ class Plant:
         made.plant = {key: value for key, value in plant.items() if value is not None}
         made.plant["product_gains"] = [list(gain) for gain in made.plant["product_gains"]]
         made.streams = {name: _stream_keys(values) for name, values in streams}
-        made.components = {name: _component_keys(*described) for name, *described in components}
-        made._file = (description, _plant_text(made)[0])
+        made.components = dict(components)
+        made._file = (description, _typed(made._dicts()))
         made._last = None
         return made
 
@@ -157,30 +132,30 @@ class Plant:
         12 0.5057
         """
         description = self._description()
+        in_python_words = self._file is None or description is not self._file[0]
         # A start that does not lead to the solution (after a change of a composition, say) is
         # no reason to fail: the guesses are tried next, and their failure is the one raised.
         starts = ([] if restart or self._last is None else [self._last]) + [(None, None)]
         for start in starts:
             try:
-                solution = _core._solve_plant(description, *start)
+                solution = _core._solve_plant(description, *start, in_python_words)
                 break
             except PlantError as error:
                 failure = error
         else:
-            if self._file is not None and description is self._file[0]:
-                raise failure
-            raise PlantError(_in_python_words(failure.message)) from None
+            raise failure
         self._last = (description, solution)
+        for warning in _core._plant_warnings(solution):
+            warnings.warn(warning, PlantWarning, stacklevel=2)
         return PlantResult(solution)
 
+    def _dicts(self) -> tuple[Any, Any, Any, Any]:
+        return self.streams, self.components, self.ambient, self.plant
+
     def _description(self) -> _core.PlantDescription:
-        text, owners = _plant_text(self)
-        if self._file is not None and text == self._file[1]:
+        if self._file is not None and _typed(self._dicts()) == self._file[1]:
             return self._file[0]
-        try:
-            return _core._parse_plant_text(text, _SOURCE, False)
-        except PlantError as error:
-            raise PlantError(_named_in_python(error.message, owners)) from None
+        return _core._describe_plant(*self._dicts())
 
     def __repr__(self) -> str:
         return f"Plant({len(self.streams)} streams, {len(self.components)} components: {', '.join(self.components)})"
@@ -191,12 +166,16 @@ class PlantResult:
 
     - streams: by name, fluid ("gas" or "water"), T [K], p [kPa], m [kg/s], n [kmol/s], h and s
       (a gas's per kmol, h sensible from 298.15 K [kJ/kmol], s [kJ/(kmol K)]; water's per kg,
-      [kJ/kg], [kJ/(kg K)]), x (water's quality in the dome, else None), ex_flow, ex_chem,
-      ex_total [kW];
+      [kJ/kg], [kJ/(kg K)]), x (water's quality in the dome, else None), the enthalpy rates H
+      (sensible, n h for a gas, m h for water) and H_total (formation included, on the gas's basis
+      for both fluids: every component balances with them) [kW], ex_flow, ex_chem, ex_total [kW];
     - components: by name, type, inlets, outlets, power and heat [kW] (None where the type has
       none), ex_F, ex_P, ex_D [kW], epsilon, y_D, y_D_star;
-    - plant: ex_F, ex_P, ex_D, ex_L [kW], epsilon, net_power [kW], energy_residual and
-      exergy_residual (the plant's balances relative to its inflow and its fuel);
+    - plant: ex_F, ex_P, ex_D, ex_L [kW], epsilon, net_power [kW], heat_input [kW] (the fuels'
+      n LHV), first_law_efficiency (net_power over heat_input; None where no fuel is burnt),
+      fuels (the json's fuels: by stream burnt, LHV [kJ/kmol] and heat_input [kW]),
+      energy_residual and exergy_residual (the plant's balances relative to its inflow and its
+      fuel);
     - solver: iterations, residual (the largest scaled residual at the end);
     - compositions: each gas stream's Composition;
     - costs: with the plant's [economics], its exergy costs: currency, and streams (c per GJ of
@@ -215,7 +194,7 @@ class PlantResult:
     7
     """
 
-    plant: dict[str, float]
+    plant: dict[str, Any]
     solver: dict[str, float]
     compositions: dict[str, _core.Composition]
     costs: Optional[dict[str, Any]]
@@ -257,14 +236,10 @@ def _table(rows: Table, index: str, numbers: tuple[str, ...]) -> Any:
 # --- The plant's values under the file's keys ------------------------------------------------------
 
 
-def _copied(value: Any, name: str) -> dict[str, Any]:
-    """A dict of the plant's own, its dicts and lists copied; values are checked when the plant's
-    text is written."""
-    if value is None:
-        return {}
-    if not isinstance(value, Mapping):
-        raise PlantError(f"{name} is a dict, not {value!r}")
-    return _copy(value)
+def _copied(value: Any) -> Any:
+    """A dict of the plant's own, its dicts and lists copied; values, and that it is a dict, are
+    checked when the plant's description is built of them."""
+    return {} if value is None else _copy(value)
 
 
 def _copy(value: Any) -> Any:
@@ -284,17 +259,6 @@ def _stream_keys(values: dict[str, Any]) -> dict[str, Any]:
     return keys
 
 
-def _component_keys(kind: str, inlets: list[str], outlets: list[str], parameters: dict[str, float]) -> dict[str, Any]:
-    keys: dict[str, Any] = {"type": kind}
-    for side, names in zip(_STREAM_KEYS[kind], (inlets, outlets)):
-        if isinstance(side, str):
-            keys[side] = list(names)
-        else:
-            keys.update(zip(side, names))
-    keys.update(parameters)
-    return keys
-
-
 def _mix_text(mix: _core.Composition) -> str:
     """The text of a composition that reads back to the same fractions: a species alone by its
     name, else SPECIES=FRACTION pairs in the composition order."""
@@ -304,125 +268,16 @@ def _mix_text(mix: _core.Composition) -> str:
     return ",".join(f"{name}={fraction!r}" for name, fraction in given.items()) or f"{_core.SPECIES[0]}=0.0"
 
 
-# --- The plant file's text of the dicts --------------------------------------------------------------
-
-# Each line of the text: who owns it in the reader's messages and in Python's words.
-_Owners = dict[int, tuple[tuple[str, str], ...]]
-
-
-def _plant_text(plant: Plant) -> tuple[str, _Owners]:
-    """The plant file that says what the dicts say, a key to a line, and the owners of its lines.
-    Values that TOML cannot hold are refused here; all else is left to the file's reader."""
-    lines: list[str] = []
-    owners: _Owners = {}
-
-    def table(header: str, values: Any, where: str, reader: tuple[tuple[str, str], ...], stream: bool = False) -> None:
-        if not isinstance(values, Mapping):
-            raise PlantError(f"{where} is a dict of its keys, not {values!r}")
-        lines.append(header)
-        owners[len(lines)] = reader
-        for key, value in values.items():
-            if value is None:
-                continue
-            if not isinstance(key, str):
-                raise PlantError(f"{where}: a key is a str, not {key!r}")
-            if stream and key == "mix" and not isinstance(value, str):
-                value = _composition_text(value, where)
-            lines.append(f"{_toml_string(key)} = {_toml_value(value, f'{where}[{key!r}]')}")
-            owners[len(lines)] = reader
-
-    table("[ambient]", plant.ambient, "ambient", (("[ambient]", "ambient"),))
-    table(
-        "[plant]",
-        plant.plant,
-        "plant",
-        (("[plant] fuel", "plant['fuel']"), ("[plant] product_gains", "plant['product_gains']"), ("[plant]", "plant")),
-    )
-    named_tables = (("streams", "stream", plant.streams), ("components", "component", plant.components))
-    for kind, reader_kind, named in named_tables:
-        for name, values in named.items():
-            if not isinstance(name, str):
-                raise PlantError(f"{kind}: a name is a str, not {name!r}")
-            where = f"{kind}[{name!r}]"
-            owner = ((f"{reader_kind} '{name}'", where),)
-            table(f"[{kind}.{_toml_string(name)}]", values, where, owner, stream=kind == "streams")
-    return "\n".join(lines) + "\n", owners
-
-
-def _composition_text(mix: Any, where: str) -> str:
-    try:
-        return _mix_text(_core.Composition(mix))
-    except Error as error:
-        # As the reader puts it: its own words name mix, the calculator's number errors do not.
-        inner = error.message if " mix" in error.message else f"mix: {error.message}"
-        raise PlantError(f"{where}: {inner}") from None
-
-
-def _toml_string(text: str) -> str:
-    escaped = text.replace("\\", "\\\\").replace('"', '\\"')
-    escaped = re.sub(r"[\x00-\x1f\x7f]", lambda c: f"\\u{ord(c.group()):04X}", escaped)
-    return f'"{escaped}"'
-
-
-def _toml_value(value: Any, where: str) -> str:
-    if isinstance(value, str):
-        return _toml_string(value)
-    if isinstance(value, (bool, np.bool_)):
-        return "true" if value else "false"
-    if isinstance(value, numbers.Integral) and -(2**63) <= int(value) < 2**63:
-        return str(int(value))
-    if isinstance(value, numbers.Real):
-        try:
-            number = float(value)
-        except OverflowError:
-            number = math.inf if value > 0 else -math.inf
-        return "nan" if math.isnan(number) else repr(number)  # repr: inf, -inf, or digits that read back
+def _typed(value: Any) -> Any:
+    """The value with the type of each part, so that two are equal only when a plant built of each
+    is the same (True == 1 to Python, not to a plant)."""
     if isinstance(value, Mapping):
-        pairs = (
-            f"{_toml_string(str(key))} = {_toml_value(each, f'{where}[{key!r}]')}"
-            for key, each in value.items()
-            if each is not None
-        )
-        return "{ " + ", ".join(pairs) + " }"
-    if isinstance(value, np.ndarray):
-        return _toml_value(value.tolist(), where)
+        return type(value), tuple((_typed(key), _typed(each)) for key, each in value.items())
     if isinstance(value, (list, tuple)):
-        return "[" + ", ".join(_toml_value(each, f"{where}[{i}]") for i, each in enumerate(value)) + "]"
-    raise PlantError(f"{where} is {value!r}: a plant takes numbers, str, True or False, lists and dicts")
-
-
-# --- The reader's messages in Python's words ---------------------------------------------------------
-
-
-def _named_in_python(message: str, owners: _Owners) -> str:
-    """A message of the reader about the text of the dicts, with its owner named as Python names
-    the argument ("stream '7'" on line 12 -> "streams['7']")."""
-    found = re.fullmatch(rf"{re.escape(_SOURCE)}:(\d+): (.*)", message, re.S)
-    if not found:
-        return message
-    text = found[2]
-    for reader, python in owners.get(int(found[1]), ()):
-        if text.startswith(reader + ":") or text.startswith(reader + " "):
-            text = python + text[len(reader):]
-            break
-    return _in_python_words(text)
-
-
-_TABLE_ARGUMENTS = (
-    ("[plant] fuel", "plant['fuel']"),
-    ("[streams]", "streams"),
-    ("[ambient]", "ambient"),
-    ("[plant]", "plant"),
-)
-
-
-def _in_python_words(text: str) -> str:
-    """The tables of the file named as the arguments: [streams] -> streams, component 'AC' ->
-    components['AC'] (in a message that names a second owner)."""
-    text = re.sub(r"(the (?:inlet|outlet) of )component '(.*)'$", lambda m: f"{m[1]}components[{m[2]!r}]", text)
-    for table, argument in _TABLE_ARGUMENTS:
-        text = text.replace(table, argument)
-    return text
+        return type(value), tuple(_typed(each) for each in value)
+    if hasattr(value, "tolist"):  # a NumPy array or scalar
+        return type(value), _typed(value.tolist())
+    return type(value), value
 
 
 __all__ = ["Plant", "PlantResult"]

@@ -1,6 +1,7 @@
 // Plant files from arbitrary bytes. Whatever the bytes, the reader returns a description or throws
-// PlantError with the file's name and a line in front; a description it returns names only
-// described streams, each entering and leaving at most one component, and holds finite numbers.
+// PlantError with the file's name and a line in front (no line only for a file without streams),
+// its site saying the same; a description it returns names only described streams, each entering
+// and leaving at most one component, and holds finite numbers.
 #include "io/PlantFile.h"
 
 #include <cmath>
@@ -61,12 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkDescription(
             io::parsePlantText(std::string_view(reinterpret_cast<const char*>(data), size), kSource));
     } catch (const process::PlantError& error) {
-        // "fuzz.toml:LINE: ..."
+        // "fuzz.toml:LINE: ...", or "fuzz.toml: the file holds no streams"; the site says the same.
         const std::string_view message = error.what();
+        require(error.site().source == kSource);
+        require(message.ends_with(error.detail()));
+        if (error.site().line == 0) {
+            require(message == "fuzz.toml: the file holds no streams");
+            return 0;
+        }
         require(message.substr(0, kSource.size() + 1) == "fuzz.toml:");
         const auto digits = message.find_first_not_of("0123456789", kSource.size() + 1);
         require(digits != std::string_view::npos && digits > kSource.size() + 1);
         require(message[kSource.size() + 1] != '0'); // lines count from 1
+        require(message.substr(kSource.size() + 1, digits - kSource.size() - 1) ==
+                std::to_string(error.site().line));
         require(message.substr(digits, 2) == ": ");
     }
     return 0;

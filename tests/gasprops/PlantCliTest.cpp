@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -151,6 +154,43 @@ nlohmann::json solvedJson(const std::string& file) {
     return nlohmann::json::parse(run.out);
 }
 
+// A csv table of the report: its header and its records.
+struct TCsvTable {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+
+    // The index of the column `key`, which must be there.
+    std::size_t column(std::string_view key) const {
+        const auto at = std::ranges::find(header, key);
+        if (at == header.end())
+            throw std::logic_error("no column '" + std::string(key) + "'");
+        return static_cast<std::size_t>(at - header.begin());
+    }
+    // The number in the column `key` of the row whose first field is `name`.
+    double number(std::string_view name, std::string_view key) const {
+        const auto row = std::ranges::find(rows, name, [](const auto& r) { return r.front(); });
+        if (row == rows.end())
+            throw std::logic_error("no row '" + std::string(name) + "'");
+        return std::stod(row->at(column(key)));
+    }
+};
+
+// `gasprops plant FILE --format csv`, with `--table TABLE` unless `table` is empty.
+TCsvTable csvTable(const std::string& file, const std::string& table) {
+    std::vector<std::string> arguments = {"plant", file, "--format", "csv"};
+    if (!table.empty())
+        arguments.insert(arguments.end(), {"--table", table});
+    const TRun run = runGasprops(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    auto records = csvRecords(run.out);
+    if (records.empty())
+        return {};
+    for (const auto& record : records)
+        EXPECT_EQ(record.size(), records.front().size()) << "one table: " << run.out;
+    return {records.front(), {records.begin() + 1, records.end()}};
+}
+
 std::set<std::string> keysOf(const nlohmann::json& object) {
     std::set<std::string> keys;
     for (const auto& [key, value] : object.items())
@@ -158,11 +198,11 @@ std::set<std::string> keysOf(const nlohmann::json& object) {
     return keys;
 }
 
-// Every stream, component, plant and solver key as the manual names them, and nothing else.
+// Every stream, component, fuel, plant and solver key as the manual names them, and nothing else.
 void expectPlantKeys(const nlohmann::json& plant) {
-    EXPECT_EQ(keysOf(plant), (std::set<std::string>{"streams", "components", "plant", "solver"}));
-    const std::set<std::string> streamKeys = {"fluid", "T", "p",       "m",       "n",
-                                              "h",     "s", "ex_flow", "ex_chem", "ex_total"};
+    EXPECT_EQ(keysOf(plant), (std::set<std::string>{"streams", "components", "fuels", "plant", "solver"}));
+    const std::set<std::string> streamKeys = {"fluid", "T", "p",       "m",       "n",       "h",
+                                              "s",     "H", "H_total", "ex_flow", "ex_chem", "ex_total"};
     for (const auto& [name, stream] : plant["streams"].items()) {
         std::set<std::string> expected = streamKeys;
         if (stream["fluid"] == "gas") {
@@ -183,9 +223,11 @@ void expectPlantKeys(const nlohmann::json& plant) {
         expected.insert(component.contains("power") ? "power" : "heat");
         EXPECT_EQ(keysOf(component), expected) << name;
     }
+    for (const auto& [name, fuel] : plant["fuels"].items())
+        EXPECT_EQ(keysOf(fuel), (std::set<std::string>{"LHV", "heat_input"})) << name;
     EXPECT_EQ(keysOf(plant["plant"]),
-              (std::set<std::string>{"ex_F", "ex_P", "ex_D", "ex_L", "epsilon", "net_power",
-                                     "energy_residual", "exergy_residual"}));
+              (std::set<std::string>{"ex_F", "ex_P", "ex_D", "ex_L", "epsilon", "net_power", "heat_input",
+                                     "first_law_efficiency", "energy_residual", "exergy_residual"}));
     EXPECT_EQ(keysOf(plant["solver"]), (std::set<std::string>{"iterations", "residual"}));
 }
 
@@ -228,14 +270,21 @@ TEST(Plant, EveryExampleInEveryFormat) {
         EXPECT_EQ(tableLines[4 + streams], "Components");
         EXPECT_TRUE(tableLines[5 + streams].starts_with("component ")) << tableLines[5 + streams];
 
-        const TRun csv = runGasprops({"plant", file, "--format", "csv"});
-        ASSERT_EQ(csv.status, 0) << csv.err;
-        const auto records = csvRecords(csv.out);
-        ASSERT_EQ(records.size(), 1 + streams + 1 + components + 1 + 8 + 2);
-        EXPECT_EQ(records[0][0], "stream");
-        EXPECT_EQ(records[1 + streams][0], "component");
-        EXPECT_EQ(records[2 + streams + components], (std::vector<std::string>{"quantity", "value", "unit"}));
-        EXPECT_EQ(records.back()[0], "solver.residual");
+        // Csv: one table a run, a header and a record per row; the streams by default.
+        const TCsvTable streamsCsv = csvTable(file, "");
+        EXPECT_EQ(streamsCsv.rows.size(), streams);
+        EXPECT_EQ(streamsCsv.header.front(), "stream");
+        EXPECT_EQ(csvTable(file, "streams").header, streamsCsv.header);
+        const TCsvTable componentsCsv = csvTable(file, "components");
+        EXPECT_EQ(componentsCsv.rows.size(), components);
+        EXPECT_EQ(componentsCsv.header.front(), "component");
+        const TCsvTable fuelsCsv = csvTable(file, "fuels");
+        EXPECT_EQ(fuelsCsv.header, (std::vector<std::string>{"fuel", "LHV [kJ/kmol]", "heat_input [kW]"}));
+        EXPECT_EQ(fuelsCsv.rows.size(), json["fuels"].size());
+        const TCsvTable plantCsv = csvTable(file, "plant");
+        EXPECT_EQ(plantCsv.header, (std::vector<std::string>{"quantity", "value", "unit"}));
+        EXPECT_EQ(plantCsv.rows.size(), 10 + 2);
+        EXPECT_EQ(plantCsv.rows.back()[0], "solver.residual");
 
         const TRun markdown = runGasprops({"plant", file, "--format", "markdown"});
         ASSERT_EQ(markdown.status, 0) << markdown.err;
@@ -245,6 +294,151 @@ TEST(Plant, EveryExampleInEveryFormat) {
     const nlohmann::json rankine = solvedJson(kExamples + "/steam-boiler-rankine.toml");
     EXPECT_GT(rankine["streams"]["exhaust steam"]["x"].get<double>(), 0.85);
     EXPECT_LT(rankine["streams"]["exhaust steam"]["x"].get<double>(), 1);
+}
+
+// Csv: each column holds values of one unit, named in its header; a gas's h and s (per kmol) and
+// water's (per kg) each have columns of their own, empty in the other fluid's rows, and a plant
+// with no water has the same columns. The values are the json's, to the bit.
+TEST(Plant, CsvColumnsHoldOneUnitEach) {
+    const std::string file = kExamples + "/cgam.toml";
+    const TCsvTable table = csvTable(file, "streams");
+    const std::vector<std::string> header = {
+        "stream",       "fluid",        "T [K]",        "p [kPa]",      "m [kg/s]", "n [kmol/s]",
+        "h [kJ/kmol]",  "h [kJ/kg]",    "s [kJ/kmolK]", "s [kJ/kgK]",   "x",        "H [kW]",
+        "H_total [kW]", "ex_flow [kW]", "ex_chem [kW]", "ex_total [kW]"};
+    EXPECT_EQ(table.header, header);
+    const nlohmann::json json = solvedJson(file);
+    std::set<std::string> fluids;
+    for (const auto& row : table.rows) {
+        const std::string& fluid = row[table.column("fluid")];
+        fluids.insert(fluid);
+        const bool gas = fluid == "gas";
+        const auto& stream = json["streams"][row.front()];
+        for (const auto& [key, perKmol, perKg] :
+             {std::tuple{"h", "h [kJ/kmol]", "h [kJ/kg]"}, std::tuple{"s", "s [kJ/kmolK]", "s [kJ/kgK]"}}) {
+            const std::string& own = row[table.column(gas ? perKmol : perKg)];
+            EXPECT_EQ(row[table.column(gas ? perKg : perKmol)], "") << row.front() << " " << key;
+            EXPECT_EQ(std::stod(own), stream[key].get<double>()) << row.front() << " " << key;
+        }
+        EXPECT_EQ(table.number(row.front(), "H_total [kW]"), stream["H_total"].get<double>()) << row.front();
+    }
+    EXPECT_EQ(fluids, (std::set<std::string>{"gas", "water"}));
+
+    const PlantFile gasOnly(kGasTurbine);
+    EXPECT_EQ(csvTable(gasOnly.path(), "streams").header, header);
+}
+
+// A chamber balances from the table: the total enthalpy (formation included) its oxidant and fuel
+// bring is what its products carry away and the heat it loses, which is the share of the fuel's
+// heat input the file gives.
+TEST(Plant, ChambersBalanceFromTheTable) {
+    struct Chamber {
+        const char* example;
+        const char* name;
+        double heatLoss; // of the fuel's n·LHV, as the file gives it
+    };
+    for (const Chamber& chamber :
+         {Chamber{"cgam.toml", "CC", 0.02}, Chamber{"combined-cycle.toml", "combustor", 0.01},
+          Chamber{"regenerative-gas-turbine.toml", "combustor", 0.01},
+          Chamber{"steam-boiler-rankine.toml", "burner", 0.01}}) {
+        SCOPED_TRACE(chamber.example);
+        const std::string file = kExamples + "/" + chamber.example;
+        const TCsvTable streams = csvTable(file, "streams");
+        const TCsvTable components = csvTable(file, "components");
+        const TCsvTable fuels = csvTable(file, "fuels");
+        ASSERT_EQ(fuels.rows.size(), 1);
+        const double heatInput = fuels.number(fuels.rows.front().front(), "heat_input [kW]");
+        // The streams of the chamber: the json lists them, the csv does not.
+        const nlohmann::json json = solvedJson(file);
+        const nlohmann::json& component = json["components"][chamber.name];
+        ASSERT_EQ(component["type"], "combustion_chamber");
+        double in = 0;
+        double out = 0;
+        for (const auto& inlet : component["inlets"])
+            in += streams.number(inlet.get<std::string>(), "H_total [kW]");
+        for (const auto& outlet : component["outlets"])
+            out += streams.number(outlet.get<std::string>(), "H_total [kW]");
+        const double lost = components.number(chamber.name, "heat [kW]");
+        EXPECT_NEAR(in, out + lost, 1e-9 * heatInput);
+        EXPECT_NEAR(lost, chamber.heatLoss * heatInput, 1e-9 * heatInput);
+    }
+}
+
+// The first-law efficiency is the net power the file asks over the heat its fuel brings by the
+// published lower heating values of the fuel's species.
+TEST(Plant, FirstLawEfficiencyFromPublishedHeatingValues) {
+    // At 25 °C [kJ/kmol], from the enthalpies of formation of the NIST Chemistry WebBook (CO2
+    // -393.51, H2O gas -241.826, CH4 -74.87, C2H6 -84.0, C3H8 -104.7 kJ/mol).
+    const std::map<std::string, double> lowerHeatingValue = {
+        {"CH4", 802.3e3}, {"C2H6", 1428.5e3}, {"C3H8", 2043.1e3}, {"CO2", 0}, {"N2", 0}};
+    struct Case {
+        const char* example;
+        const char* fuel;
+        double netPower; // [kW], as the file gives it
+    };
+    for (const Case& c :
+         {Case{"cgam.toml", "10", 30000}, Case{"combined-cycle.toml", "natural gas", 100000}}) {
+        SCOPED_TRACE(c.example);
+        const nlohmann::json json = solvedJson(kExamples + "/" + c.example);
+        const nlohmann::json& fuel = json["streams"][c.fuel];
+        double lhv = 0;
+        for (const auto& [species, fraction] : fuel["composition"].items())
+            lhv += fraction.get<double>() * lowerHeatingValue.at(species);
+        const double heatInput = fuel["n"].get<double>() * lhv;
+        EXPECT_NEAR(json["fuels"][c.fuel]["LHV"].get<double>(), lhv, 1e-3 * lhv);
+        EXPECT_NEAR(json["fuels"][c.fuel]["heat_input"].get<double>(), heatInput, 1e-3 * heatInput);
+        EXPECT_EQ(json["plant"]["heat_input"], json["fuels"][c.fuel]["heat_input"]);
+        const double efficiency = c.netPower / heatInput;
+        EXPECT_NEAR(json["plant"]["first_law_efficiency"].get<double>(), efficiency, 1e-3 * efficiency);
+    }
+}
+
+// A plant that burns nothing has no heat input and no first-law efficiency, and its fuel table no
+// row.
+TEST(Plant, NoFuelBurnt) {
+    const PlantFile file(R"([plant]
+fuel = ["hot"]
+
+[streams.hot]
+mix = "air"
+T = 1200
+p = 1000
+m = 1
+
+[streams.exhaust]
+p = 101.325
+
+[components.turbine]
+type = "gas_turbine"
+inlet = "hot"
+outlet = "exhaust"
+efficiency = 0.88
+)");
+    const nlohmann::json json = solvedJson(file.path());
+    expectPlantKeys(json);
+    EXPECT_EQ(json["fuels"], nlohmann::json::object());
+    EXPECT_EQ(json["plant"]["heat_input"], 0);
+    EXPECT_TRUE(json["plant"]["first_law_efficiency"].is_null());
+    const TCsvTable fuels = csvTable(file.path(), "fuels");
+    EXPECT_EQ(fuels.header, (std::vector<std::string>{"fuel", "LHV [kJ/kmol]", "heat_input [kW]"}));
+    EXPECT_TRUE(fuels.rows.empty());
+}
+
+// --table writes one part alone in every format.
+TEST(Plant, OneTableInEveryFormat) {
+    const std::string file = kExamples + "/cgam.toml";
+    const TRun plant = runGasprops({"plant", file, "--table", "plant"});
+    ASSERT_EQ(plant.status, 0) << plant.err;
+    EXPECT_TRUE(plant.out.starts_with("Plant\nex_F ")) << plant.out;
+    EXPECT_NE(plant.out.find("\nSolver\n"), std::string::npos) << plant.out;
+    EXPECT_EQ(plant.out.find("Streams"), std::string::npos) << plant.out;
+    const TRun fuels = runGasprops({"plant", file, "--format", "json", "--table", "fuels"});
+    ASSERT_EQ(fuels.status, 0) << fuels.err;
+    EXPECT_EQ(keysOf(nlohmann::json::parse(fuels.out)), std::set<std::string>{"fuels"});
+    const TRun components = runGasprops({"plant", file, "--format", "markdown", "--table", "components"});
+    ASSERT_EQ(components.status, 0) << components.err;
+    EXPECT_TRUE(components.out.starts_with("## Components\n\n| component | type |")) << components.out;
+    EXPECT_EQ(components.out.find("##", 1), std::string::npos) << components.out;
 }
 
 // The plant read from standard input is the plant of the file.
@@ -333,8 +527,13 @@ const PlantCase kPlantCases[] = {
     {"QualityGivenWithTheCriticalPressure", replaced(rankine(), "x = 1", "x = 1\np = 23000"), 1,
      "gasprops: stream saturated steam (line 48): p is 23000; no saturated state exists at or above the "
      "critical pressure 22064 kPa, so x cannot be given\n"},
+    // The condensate's T or x among the first offered, the gases' species flows as their m or n.
     {"CondensateUnderSpecified", replaced(rankine(), "x = 0  # saturated liquid", ""), 1,
-     "gasprops: The plant is under-specified by 1"},
+     "gasprops: The plant is under-specified by 1: give one more of these, or a component parameter that "
+     "fixes "
+     "it: pump pump (line 102): power; stream feedwater (line 41): T or x; economizer economizer (line 82): "
+     "duty; "
+     "stream condensate (line 35): T or x; stream stack (line 30): m or n;"},
     {"UnderSpecifiedFlow", replaced(kGasTurbine, "net_power = 5000\n", ""), 1,
      "gasprops: The plant is under-specified by 1"},
     {"OutletPressureGivenTwice",
@@ -348,8 +547,8 @@ const PlantCase kPlantCases[] = {
      replaced(replaced(kGasTurbine, "[streams.exhaust]\np = 101.325\n", "[streams.exhaust]\n"),
               "efficiency = 0.88\n", "efficiency = 0.88\noutlet_pressure = 5000\n"),
      1, "gasprops: gas_turbine turbine (line 35): its outlet pressure "},
-    // Nothing to solve, and so no fuel.
-    {"Empty", "", 1, "gasprops: The plant holds no streams: describe its streams and its components\n"},
+    // Nothing to solve: the reader says so, before any exergy fuel is missed.
+    {"Empty", "", 1, "gasprops: {file}: the file holds no streams\n"},
     {"SyntaxError", replaced(kGasTurbine, "[streams.compressed]", "[streams.compressed"), 1,
      "gasprops: {file}:10: Error while parsing table header: expected ']', saw '\\n' (column 20)\n"},
     {"UnknownComponentType", replaced(kGasTurbine, "type = \"compressor\"", "type = \"compresor\""), 1,
@@ -368,6 +567,8 @@ TEST(Plant, FileAndUsageErrors) {
     expectFailed(runGasprops({"plant"}), "gasprops: FILE is required\n" + kRunHelp, 2);
     expectFailed(runGasprops({"plant", kExamples + "/cgam.toml", "--format", "xml"}),
                  "gasprops: --format: xml not in {table,csv,json,markdown}\n" + kRunHelp, 2);
+    expectFailed(runGasprops({"plant", kExamples + "/cgam.toml", "--table", "exergy"}),
+                 "gasprops: --table: exergy not in {streams,components,fuels,plant}\n" + kRunHelp, 2);
 }
 
 } // namespace

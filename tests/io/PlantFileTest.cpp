@@ -4,6 +4,7 @@
 #include "io/PlantFile.h"
 
 #include "io/Inputs.h"
+#include "io/PlantValues.h"
 
 #include <gtest/gtest.h>
 
@@ -152,14 +153,28 @@ TEST(PlantFile, EveryKeyLandsInTheDescription) {
     EXPECT_EQ(boiler.line, 47);
 }
 
-TEST(PlantFile, AnEmptyFileIsTheDefaults) {
-    const auto plant = io::parsePlantText("", "empty.toml");
+TEST(PlantFile, AFileOfOnlyStreamsTakesTheDefaults) {
+    const auto plant = io::parsePlantText("[streams.1]\n", "streams.toml");
     EXPECT_EQ(plant.ambientT, 298.15);
     EXPECT_EQ(plant.ambientP, 101.325);
     EXPECT_FALSE(plant.netPower);
     EXPECT_TRUE(plant.exergy.netPowerIsProduct);
-    EXPECT_TRUE(plant.streams.empty());
+    EXPECT_EQ(plant.streams.size(), 1u);
     EXPECT_TRUE(plant.components.empty());
+}
+
+TEST(PlantFile, AFileWithoutStreamsIsRefused) {
+    for (const std::string text : {"", "# nothing yet\n", "[ambient]\nT = 300\n"}) {
+        try {
+            io::parsePlantText(text, "empty.toml");
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const PlantError& error) {
+            EXPECT_STREQ(error.what(), "empty.toml: the file holds no streams");
+            EXPECT_EQ(error.detail(), "the file holds no streams");
+            EXPECT_EQ(error.site().source, "empty.toml");
+            EXPECT_EQ(error.site().line, 0);
+        }
+    }
 }
 
 // Each type's stream keys, written in an order other than the description's, land in the
@@ -385,8 +400,75 @@ TEST(PlantFile, MalformedFilesAreNamedByLineTableAndKey) {
             ADD_FAILURE() << c.what << ": no error; expected: " << c.message;
         } catch (const PlantError& error) {
             EXPECT_EQ(std::string(error.what()), c.message) << c.what;
+            // The message is its site's place, then the detail.
+            const std::string place = "bad.toml:" + std::to_string(error.site().line) + ": ";
+            EXPECT_EQ(error.site().source, "bad.toml") << c.what;
+            EXPECT_EQ(c.message.substr(0, place.size()), place) << c.what;
+            EXPECT_TRUE(c.message.ends_with(error.detail())) << c.what;
         }
     }
+}
+
+struct TSiteCase {
+    std::string text;
+    process::TPlantSite::Kind kind;
+    std::string name;
+    std::string key;
+    int line;
+    std::string detail;
+};
+
+// A fault's site names the part of the plant, its key and line apart from the words around them.
+TEST(PlantFile, FaultsCarryTheirSite) {
+    using Kind = process::TPlantSite::Kind;
+    const std::string streams12 = "[streams.1]\n[streams.2]\n";
+    const std::vector<TSiteCase> cases = {
+        {"[streams.7]\nTemp = 1\n", Kind::stream, "7", "Temp", 2,
+         "unknown key 'Temp' (the keys of a stream: fluid, mix, T, p, m, n, x, cost, cost_lhv)"},
+        {"[ambient]\np = 'high'\n", Kind::ambient, "", "p", 2, "p must be a number"},
+        {"[plant]\nfuel = ['9']\n" + streams12, Kind::plant, "", "fuel", 2,
+         "the stream '9' is not described in [streams]"},
+        {streams12 + "[components.AC]\ntype = 'compressor'\ninlet = '1'\n", Kind::component, "AC", "outlet",
+         3, "missing key 'outlet'"},
+        {streams12 + "[components.AC]\ntype = 'compressor'\ninlet = '1'\noutlet = '3'\n", Kind::component,
+         "AC", "outlet", 6, "the stream '3' is not described in [streams]"},
+        {"[streams.1]\nT = 1\nT = 2\n", Kind::plant, "", "", 3,
+         "Error while parsing key-value pair: cannot redefine existing integer 'T' (column 5)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            io::parsePlantText(c.text, "site.toml");
+            ADD_FAILURE() << c.text << ": no error";
+        } catch (const PlantError& error) {
+            EXPECT_EQ(error.site().kind, c.kind) << c.text;
+            EXPECT_EQ(error.site().name, c.name) << c.text;
+            EXPECT_EQ(error.site().key, c.key) << c.text;
+            EXPECT_EQ(error.site().line, c.line) << c.text;
+            EXPECT_EQ(error.site().source, "site.toml") << c.text;
+            EXPECT_EQ(error.detail(), c.detail) << c.text;
+        }
+    }
+}
+
+// A value of the wrong type is a PlantTypeError, which a face may raise as its type error; a
+// value of the right type but out of place is not.
+TEST(PlantFile, AWrongTypeIsAPlantTypeError) {
+    const auto typeFault = [](const std::string& text) {
+        try {
+            io::parsePlantText(text, "type.toml");
+        } catch (const io::PlantTypeError&) {
+            return true;
+        } catch (const PlantError&) {
+            return false;
+        }
+        ADD_FAILURE() << text << ": no error";
+        return false;
+    };
+    EXPECT_TRUE(typeFault("[streams.1]\nT = '300'\n"));
+    EXPECT_TRUE(typeFault("[streams]\n1 = 300\n"));
+    EXPECT_TRUE(typeFault("[plant]\nfuel = '1'\n[streams.1]\n"));
+    EXPECT_FALSE(typeFault("[streams.1]\nT = inf\n"));
+    EXPECT_FALSE(typeFault("[streams.1]\nTemp = 300\n"));
 }
 
 // The fuzzer's seeds *.toml, among them docs/plant-file.md's example, are plant files (inputs

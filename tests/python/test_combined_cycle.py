@@ -12,6 +12,8 @@ from pathlib import Path
 
 import pytest
 
+import gasprops
+
 SOURCE_DIR = Path(__file__).resolve().parents[2]
 EXAMPLE = SOURCE_DIR / "examples" / "combined_cycle.py"
 REPORT = "combined-cycle.md"
@@ -47,7 +49,11 @@ def test_the_steam_cycle_and_the_plant_close_their_first_law(solved):
     condenser = components["condenser"]["heat"]
     assert f["steam cycle"] == pytest.approx(f["boiler"] - condenser, rel=1e-9)
     assert f["gas turbine set"] + f["steam cycle"] == pytest.approx(plant.plant["net_power"], rel=1e-9)
-    # The combustion chamber loses its given share of the fuel's LHV, the LHV gasprops burn finds.
+    # The heat input is the fuel's flow times the LHV gasprops burn finds, of which the combustion
+    # chamber loses its given share.
+    lhv = gasprops.burn(plant.streams["natural gas"]["mix"], "air", lambda_=3)["LHV_mass"]
+    assert f["heat input"] == pytest.approx(f["fuel"] * lhv, rel=1e-9)
+    assert f["first law"] == pytest.approx(f["net"] / (f["fuel"] * lhv), rel=1e-9)
     loss = plant.components["combustor"]["heat_loss"] * f["heat input"]
     assert components["combustor"]["heat"] == pytest.approx(loss, rel=1e-9)
     assert abs(summary["energy_residual"]) < 1e-9
@@ -75,3 +81,24 @@ def test_the_committed_report_is_what_the_example_writes(tmp_path):
         f"docs/{REPORT} out of date: regenerate with `cmake --build <build dir> --target combined_cycle_report` "
         f"and commit (a fresh copy in {tmp_path})"
     )
+
+
+@pytest.mark.parametrize("stack", [420.0, 450.0, 500.0])
+def test_the_stack_temperature_in_place_of_the_pinch_fixes_the_steam_flow(stack):
+    """Sized by its power with the stack's temperature given: from the first guesses, where the
+    water is guessed far from its flow, the solver still finds its way."""
+    plant = gasprops.Plant.from_file(SOURCE_DIR / "examples" / "combined-cycle.toml")
+    del plant.components["evaporator"]["pinch"]
+    plant.streams["stack"]["T"] = stack
+    result = plant.solve()
+    assert result.streams["stack"]["T"] == stack
+    assert result.plant["net_power"] == plant.plant["net_power"]
+
+
+def test_a_stack_below_what_the_steam_allows_is_named():
+    plant = gasprops.Plant.from_file(SOURCE_DIR / "examples" / "combined-cycle.toml")
+    del plant.components["evaporator"]["pinch"]
+    plant.streams["stack"]["T"] = 380.0
+    with pytest.raises(gasprops.PlantError, match="the pinch is crossed") as raised:
+        plant.solve()
+    assert raised.value.component == "evaporator"

@@ -1,5 +1,5 @@
 """Every example plant that gives its net power: the net power is what its turbines give less what
-its compressors and pumps take, each machine's power read from the enthalpy flows of the report
+its compressors and pumps take, each machine's power read from the enthalpy rates H of the report
 `gasprops plant --format json` writes, so that a wrong sign of any machine type in the net power
 the solver holds cannot pass."""
 
@@ -26,8 +26,11 @@ WITH_NET_POWER = sorted(path for path in EXAMPLES.glob("*.toml") if "net_power" 
 
 
 def enthalpy_flow(stream: dict) -> float:
-    """[kW]: a gas's h is per kmol with its flow n in kmol/s, water's per kg with m in kg/s."""
-    return stream["h"] * (stream["n"] if stream["fluid"] == "gas" else stream["m"])
+    """[kW]: the report's H, which is h times the flow: a gas's h is per kmol with its flow n in
+    kmol/s, water's per kg with m in kg/s."""
+    per_unit = stream["h"] * (stream["n"] if stream["fluid"] == "gas" else stream["m"])
+    assert stream["H"] == pytest.approx(per_unit, rel=1e-12, abs=1e-9)
+    return stream["H"]
 
 
 def test_the_examples_with_net_power_hold_every_machine_type():

@@ -3,6 +3,7 @@ the last solution; faults named as Python names the arguments; results with and 
 
 from __future__ import annotations
 
+import json
 import math
 import struct
 import sys
@@ -46,9 +47,10 @@ CGAM = dict(
     },
 )  # fmt: skip
 
-STREAM_KEYS = ["fluid", "T", "p", "m", "n", "h", "s", "x", "ex_flow", "ex_chem", "ex_total"]
+STREAM_KEYS = ["fluid", "T", "p", "m", "n", "h", "s", "x", "H", "H_total", "ex_flow", "ex_chem", "ex_total"]
 COMPONENT_KEYS = ["type", "inlets", "outlets", "power", "heat", "ex_F", "ex_P", "ex_D", "epsilon", "y_D", "y_D_star"]
-PLANT_KEYS = ["ex_F", "ex_P", "ex_D", "ex_L", "epsilon", "net_power", "energy_residual", "exergy_residual"]
+PLANT_KEYS = ["ex_F", "ex_P", "ex_D", "ex_L", "epsilon", "net_power", "heat_input", "first_law_efficiency", "fuels",
+              "energy_residual", "exergy_residual"]
 
 
 @pytest.fixture(autouse=True)
@@ -229,8 +231,9 @@ FAULTS = [
     (lambda p: p.ambient.update(Tamb=300), "ambient: unknown key 'Tamb' (the keys of ambient: T, p)"),
     (lambda p: p.plant.update(fuel=["11"]), "plant['fuel']: the stream '11' is not described in streams"),
     (lambda p: p.plant.update(product_gains=[["9"]]), "plant: product_gains must be a list of [to, from] pairs of stream names"),
-    # The solver's own messages name the components, and no line.
-    (lambda p: p.components["AC"].update(efficiency=1.5), "compressor AC: efficiency is 1.5; it must be in (0, 1]"),
+    # The solver's own messages name the components as the dicts do, and no line.
+    (lambda p: p.components["AC"].update(efficiency=1.5), "components['AC']: efficiency is 1.5; it must be in (0, 1]"),
+    (lambda p: p.streams["8"].update(m=-14), "streams['8']: m is -14; the flow must be positive"),
 ]  # fmt: skip
 
 
@@ -242,11 +245,69 @@ def test_faults_of_a_plant_made_of_dicts_name_the_arguments(change, message):
     assert isinstance(caught.value, gasprops.Error) and isinstance(caught.value, ValueError)
 
 
+# Where each fault lies: (stream, component, key), and whether it is a wrong type.
+SITES = [
+    (lambda p: p.streams["7"].update(Temp=400), ("7", None, "Temp"), False),
+    (lambda p: p.streams["1"].update(T="hot"), ("1", None, "T"), True),
+    (lambda p: p.streams["1"].update(T=[300]), ("1", None, "T"), True),
+    (lambda p: p.streams["1"].update(T=True), ("1", None, "T"), True),
+    (lambda p: p.streams["1"].update(T=object), ("1", None, "T"), True),
+    (lambda p: p.streams.update({"3": 850}), ("3", None, None), True),
+    (lambda p: p.streams.update({3: {}}), (None, None, None), True),
+    (lambda p: p.streams["1"].update(mix={"Methane": 1}), ("1", None, "mix"), False),
+    (lambda p: p.streams["1"].update(mix=7), ("1", None, "mix"), True),
+    (lambda p: p.components["AC"].pop("inlet"), (None, "AC", "inlet"), False),
+    (lambda p: p.components["GT"].update(inlet="55"), (None, "GT", "inlet"), False),
+    (lambda p: p.components["AC"].update(efficiency=1.5), (None, "AC", None), False),
+    (lambda p: p.streams["8"].update(m=-14), ("8", None, "m"), False),
+    (lambda p: p.plant.update(fuel=["11"]), (None, None, "fuel"), False),
+    (lambda p: p.plant.update(net_power="30 MW"), (None, None, "net_power"), True),
+]  # fmt: skip
+
+
+@pytest.mark.parametrize("change, site, wrong_type", SITES)
+def test_a_fault_says_where_it_lies_and_a_wrong_type_is_a_type_error(change, site, wrong_type):
+    with pytest.raises(gasprops.PlantError) as caught:
+        changed(change)()
+    error = caught.value
+    assert (error.stream, error.component, error.key) == site
+    assert error.line is None  # dicts have no lines
+    assert isinstance(error, TypeError) == wrong_type
+    assert isinstance(error, gasprops.PlantTypeError) == wrong_type
+
+
+def test_a_file_fault_gives_its_line():
+    text = CGAM_FILE.read_text().replace("p = 101.3 # the stack", "Temp = 101.3 # the stack")
+    with pytest.raises(gasprops.PlantError) as caught:
+        gasprops.Plant.from_text(text, "cgam.toml")
+    assert (caught.value.stream, caught.value.key, caught.value.line) == ("7", "Temp", 41)
+    with pytest.raises(gasprops.PlantError, match=r"^empty.toml: the file holds no streams$"):
+        gasprops.Plant.from_text("", "empty.toml")
+
+
+def test_a_stream_no_component_touches_is_a_warning():
+    plant = gasprops.Plant(**{**CGAM, "streams": {**CGAM["streams"], "spare": {"T": 300}}})
+    with pytest.warns(gasprops.PlantWarning, match="stream spare: no component takes it in or gives it out"):
+        result = plant.solve()
+    assert "spare" not in result.streams
+    assert issubclass(gasprops.PlantWarning, UserWarning)
+
+
+def test_an_error_keeps_its_site_through_pickling():
+    import pickle
+
+    with pytest.raises(gasprops.PlantError) as caught:
+        changed(lambda p: p.streams["7"].update(Temp=400))()
+    again = pickle.loads(pickle.dumps(caught.value))
+    assert type(again) is type(caught.value) and str(again) == str(caught.value)
+    assert (again.stream, again.key) == ("7", "Temp")
+
+
 def test_a_fault_is_found_when_the_plant_is_made():
     streams = {**CGAM["streams"], "7": {"Temp": 400}}
     with pytest.raises(gasprops.PlantError, match=r"^streams\['7'\]: unknown key 'Temp'"):
         gasprops.Plant(**{**CGAM, "streams": streams})
-    with pytest.raises(gasprops.PlantError, match=r"^streams is a dict, not \[1, 2\]$"):
+    with pytest.raises(gasprops.PlantTypeError, match=r"^streams is a dict, not \[1, 2\]$"):
         gasprops.Plant(streams=[1, 2])
 
 
@@ -294,3 +355,26 @@ def test_results_are_dataframes_with_pandas(with_pandas, from_file):
                 else:
                     assert bits(frame.loc[name, key]) == bits(value), (name, key)
     assert streams["T"].dtype == float and streams["x"].dtype == float and components["power"].dtype == float
+
+
+def test_results_are_the_command_lines_json(from_file, gasprops_cli):
+    run = gasprops_cli("plant", str(CGAM_FILE), "--format", "json")
+    assert run.status == 0, run.err
+    report = json.loads(run.out)
+    given = lambda row: {key: value for key, value in row.items() if value is not None}  # json leaves None out
+    for name, row in from_file.streams.items():
+        assert given(row) == {key: value for key, value in report["streams"][name].items() if key != "composition"}
+    assert {name: given(row) for name, row in from_file.components.items()} == report["components"]
+    plant = dict(from_file.plant)
+    assert plant.pop("fuels") == report["fuels"] == {"10": {"LHV": 802310, "heat_input": plant["heat_input"]}}
+    assert plant == report["plant"] and from_file.solver == report["solver"]
+
+
+def test_a_plant_that_burns_nothing_has_no_first_law_efficiency():
+    result = gasprops.Plant(
+        streams={"hot": {"mix": "air", "T": 1200, "p": 1000, "m": 1}, "exhaust": {"p": 101.325}},
+        components={"turbine": {"type": "gas_turbine", "inlet": "hot", "outlet": "exhaust", "efficiency": 0.88}},
+        plant={"fuel": ["hot"]},
+    ).solve()
+    assert result.plant["first_law_efficiency"] is None
+    assert result.plant["heat_input"] == 0 and result.plant["fuels"] == {}
