@@ -353,12 +353,6 @@ public:
 
     bool heatLeavesPlant(const TComponentView& c) const override { return !cooled(c); }
 
-    // A condenser to the surroundings has no cold side to check.
-    void diagnose(const TNetwork& network, const TComponentView& c, const TValues& last) const override {
-        if (cooled(c))
-            TExchangerModel::diagnose(network, c, last);
-    }
-
     // A dissipative component: its inlets are its fuel, its outlets its product. The cooling
     // stream leaves at its inlet's cost per exergy (0 when it leaves the plant); the condensate
     // takes the balance.
