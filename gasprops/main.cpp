@@ -321,7 +321,9 @@ std::string footer() {
                   "ex_D over the plant's ex_D); the fuels burnt (LHV [kJ/kmol], heat_input = n LHV [kW]); "
                   "the plant's ex_F, ex_P, ex_D, ex_L [kW], epsilon, net power and heat input [kW], "
                   "first_law_efficiency = net power over heat input, with the residuals of its energy and "
-                  "exergy balances; and the solver's iterations and final residual. Json also gives each "
+                  "exergy balances; the solver's iterations and final residual; and with an [economics] "
+                  "table the exergy costs of the streams, components and products and the plant's. Json "
+                  "also gives each "
                   "gas stream's composition and each component's inlets and outlets; markdown writes a "
                   "table per part. --table writes one part alone; csv always writes one, the streams by "
                   "default, its header naming each column's unit (h [kJ/kmol] for the gas streams, h "
@@ -682,8 +684,9 @@ int run(int argc, char** argv) {
         plantParts.emplace_back(name);
     plant
         ->add_option("--table", plantTable,
-                     "streams, components, fuels or plant: that part of the report alone; default all, "
-                     "in csv streams")
+                     "streams, components, fuels or plant, or with the plant's economics stream_costs, "
+                     "component_costs, product_costs or plant_costs: that part of the report alone; "
+                     "default all, in csv streams")
         ->check(CLI::IsMember(plantParts))
         ->option_text("TABLE");
 

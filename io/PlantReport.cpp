@@ -183,20 +183,9 @@ std::vector<TReportPart> costParts(const process::TPlantCosts& costs) {
     return {std::move(streams), std::move(components), std::move(products), std::move(plant)};
 }
 
-} // namespace
-
-TReport plantReport(const process::TPlantSolution& solution, std::optional<TPlantPart> only) {
+// The plant's figures and the solver's.
+void plantParts(TReport& report, const process::TPlantSolution& solution) {
     const process::TPlantTable& table = solution.table;
-    const auto wanted = [&](TPlantPart part) { return !only || *only == part; };
-    TReport report;
-    if (wanted(TPlantPart::streams))
-        report.parts.push_back(streamTable(solution.streams));
-    if (wanted(TPlantPart::components))
-        report.parts.push_back(componentTable(solution.components, table));
-    if (wanted(TPlantPart::fuels))
-        report.parts.push_back(fuelTable(solution.fuels, solution.streams));
-    if (!wanted(TPlantPart::plant))
-        return report;
     const auto& efficiency = solution.firstLawEfficiency;
     report.parts.push_back(
         {.key = "plant",
@@ -219,10 +208,35 @@ TReport plantReport(const process::TPlantSolution& solution, std::optional<TPlan
                                 named("iterations", number("", solution.iterations, kCount)),
                                 named("residual", number("", solution.residual, kResidual)),
                             }});
-    // The costs with the whole report only: --table names the plant's own parts.
-    if (solution.costs && !only)
-        for (TReportPart& part : costParts(*solution.costs))
-            report.parts.push_back(std::move(part));
+}
+
+} // namespace
+
+TReport plantReport(const process::TPlantSolution& solution, std::optional<TPlantPart> only) {
+    const process::TPlantTable& table = solution.table;
+    const auto wanted = [&](TPlantPart part) { return !only || *only == part; };
+    TReport report;
+    if (wanted(TPlantPart::streams))
+        report.parts.push_back(streamTable(solution.streams));
+    if (wanted(TPlantPart::components))
+        report.parts.push_back(componentTable(solution.components, table));
+    if (wanted(TPlantPart::fuels))
+        report.parts.push_back(fuelTable(solution.fuels, solution.streams));
+    if (wanted(TPlantPart::plant))
+        plantParts(report, solution);
+    // The costs' tables, in the order of costParts.
+    constexpr std::array kCostParts{TPlantPart::streamCosts, TPlantPart::componentCosts,
+                                    TPlantPart::productCosts, TPlantPart::plantCosts};
+    if (only && std::ranges::find(kCostParts, *only) != kCostParts.end() && !solution.costs)
+        throw process::PlantError(
+            "The plant has no [economics], so no costs to write: give its economics and "
+            "the costs of its fuels and components");
+    if (solution.costs) {
+        std::vector<TReportPart> costs = costParts(*solution.costs);
+        for (std::size_t i = 0; i < kCostParts.size(); ++i)
+            if (wanted(kCostParts[i]))
+                report.parts.push_back(std::move(costs[i]));
+    }
     return report;
 }
 

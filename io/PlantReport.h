@@ -35,17 +35,31 @@
 namespace io {
 
 // The parts of the report one may ask for alone (a csv file holds one table); `plant` is the
-// plant's figures with the solver's.
-enum class TPlantPart { streams, components, fuels, plant };
+// plant's figures with the solver's; the last four are the costs' tables.
+enum class TPlantPart {
+    streams,
+    components,
+    fuels,
+    plant,
+    streamCosts,
+    componentCosts,
+    productCosts,
+    plantCosts
+};
 
-inline constexpr std::array<std::pair<std::string_view, TPlantPart>, 4> kPlantParts{{
+inline constexpr std::array<std::pair<std::string_view, TPlantPart>, 8> kPlantParts{{
     {"streams", TPlantPart::streams},
     {"components", TPlantPart::components},
     {"fuels", TPlantPart::fuels},
     {"plant", TPlantPart::plant},
+    {"stream_costs", TPlantPart::streamCosts},
+    {"component_costs", TPlantPart::componentCosts},
+    {"product_costs", TPlantPart::productCosts},
+    {"plant_costs", TPlantPart::plantCosts},
 }};
 
-// The whole report, or only the part `only`.
+// The whole report, or only the part `only`; PlantError for a part of the costs of a plant without
+// economics.
 TReport plantReport(const process::TPlantSolution& solution, std::optional<TPlantPart> only = {});
 
 // The part of kPlantParts named `name`, none for another name.

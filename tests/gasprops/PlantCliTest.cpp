@@ -568,7 +568,10 @@ TEST(Plant, FileAndUsageErrors) {
     expectFailed(runGasprops({"plant", kExamples + "/cgam.toml", "--format", "xml"}),
                  "gasprops: --format: xml not in {table,csv,json,markdown}\n" + kRunHelp, 2);
     expectFailed(runGasprops({"plant", kExamples + "/cgam.toml", "--table", "exergy"}),
-                 "gasprops: --table: exergy not in {streams,components,fuels,plant}\n" + kRunHelp, 2);
+                 "gasprops: --table: exergy not in "
+                 "{streams,components,fuels,plant,stream_costs,component_costs,product_costs,plant_costs}\n" +
+                     kRunHelp,
+                 2);
 }
 
 } // namespace

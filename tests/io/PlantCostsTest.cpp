@@ -423,6 +423,26 @@ TEST(PlantCosts, JsonHoldsTheFourTablesUnderCosts) {
     EXPECT_NE(table.str().find("Component costs"), std::string::npos);
 }
 
+// Each cost table alone, as --table asks for it; none for a plant without economics.
+TEST(PlantCosts, EachCostTableAlone) {
+    const TPlantSolution s = solved(kHeatedAirTurbine);
+    const std::vector<std::pair<io::TPlantPart, std::string>> parts{
+        {io::TPlantPart::streamCosts, "costs.streams"},
+        {io::TPlantPart::componentCosts, "costs.components"},
+        {io::TPlantPart::productCosts, "costs.products"},
+        {io::TPlantPart::plantCosts, "costs.plant"},
+    };
+    for (const auto& [part, key] : parts) {
+        const io::TReport report = io::plantReport(s, part);
+        ASSERT_EQ(report.parts.size(), 1u) << key;
+        EXPECT_EQ(report.parts[0].key, key);
+    }
+    EXPECT_EQ(io::plantReport(s, io::TPlantPart::plant).parts.size(), 2u); // the plant's and the solver's
+    std::string text = kHeatedAirTurbine;
+    text.erase(text.find("[economics]"), text.find("[streams]") - text.find("[economics]"));
+    EXPECT_THROW(io::plantReport(solved(text), io::TPlantPart::componentCosts), PlantError);
+}
+
 // Every fault, by the text that replaces a line of the plant and the message's parts.
 TEST(PlantCosts, EveryFaultNamesItsPlace) {
     struct TCase {
