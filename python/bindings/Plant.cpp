@@ -69,12 +69,16 @@ public:
 class TDictReader {
 public:
     io::TPlantValue root(const py::handle& streams, const py::handle& components, const py::handle& ambient,
-                         const py::handle& plant) const {
+                         const py::handle& plant, const py::handle& economics) const {
         io::TPlantValue root;
         root.entries.push_back({"ambient", table(ambient, "ambient", {Kind::ambient, "", "", 0, ""}), 0});
         root.entries.push_back({"plant", table(plant, "plant", {Kind::plant, "", "", 0, ""}), 0});
         root.entries.push_back({"streams", named(streams, "streams", Kind::stream), 0});
         root.entries.push_back({"components", named(components, "components", Kind::component), 0});
+        // None: a plant without costs; a dict, even empty, its economics.
+        if (!economics.is_none())
+            root.entries.push_back(
+                {"economics", table(economics, "economics", {Kind::economics, "", "", 0, ""}), 0});
         return root;
     }
 
@@ -203,8 +207,8 @@ private:
 
 // The plant the package's dicts describe, its faults in Python's words.
 TPlantDescription described(const py::handle& streams, const py::handle& components,
-                            const py::handle& ambient, const py::handle& plant) {
-    const io::TPlantValue root = TDictReader().root(streams, components, ambient, plant);
+                            const py::handle& ambient, const py::handle& plant, const py::handle& economics) {
+    const io::TPlantValue root = TDictReader().root(streams, components, ambient, plant, economics);
     return io::describePlant(root, "", TPythonWords());
 }
 
@@ -262,6 +266,10 @@ py::dict componentKeys(const TComponentDescription& c) {
     }
     for (const auto& [key, value] : c.parameters)
         keys[py::str(key)] = value;
+    if (c.purchaseCost)
+        keys["Z"] = *c.purchaseCost;
+    if (c.costFunction)
+        keys["cost_function"] = *c.costFunction;
     return keys;
 }
 
@@ -290,13 +298,28 @@ py::tuple describedValues(const TPlantDescription& plant) {
         values["m"] = orNone(s.massFlow);
         values["n"] = orNone(s.molarFlow);
         values["x"] = orNone(s.quality);
+        values["cost"] = orNone(s.cost);
+        values["cost_lhv"] = orNone(s.costLhv);
         streams.append(py::make_tuple(s.name, values));
     }
 
     py::list components;
     for (const auto& c : plant.components)
         components.append(py::make_tuple(c.name, componentKeys(c)));
-    return py::make_tuple(ambient, exergy, streams, components);
+    py::object economics = py::none();
+    if (const auto& e = plant.economics) {
+        py::dict values;
+        for (const auto& [key, value] :
+             {std::pair{"crf", e->crf}, std::pair{"interest", e->interest}, std::pair{"life", e->life}})
+            if (value)
+                values[key] = *value;
+        values["maintenance"] = e->maintenance;
+        values["hours"] = e->hours;
+        if (!e->currency.empty())
+            values["currency"] = e->currency;
+        economics = values;
+    }
+    return py::make_tuple(ambient, exergy, streams, components, economics);
 }
 
 // A cost, or None where it has no meaning (a cost per exergy of no exergy).
@@ -419,11 +442,11 @@ void bindPlant(py::module_& m) {
     m.def("_parse_plant_text", &io::parsePlantText, py::arg("text"), py::arg("source"),
           "The plant in a plant file's text, named source in messages.");
     m.def("_describe_plant", &described, py::arg("streams"), py::arg("components"), py::arg("ambient"),
-          py::arg("plant"),
+          py::arg("plant"), py::arg("economics"),
           "The plant the dicts describe (the keys of a plant file's tables); a fault is a PlantError "
           "naming the argument (\"streams['7']: ...\"), a wrong type a PlantTypeError.");
     m.def("_plant_values", &describedValues, py::arg("plant"),
-          "(ambient, plant, [(stream, values)], [(component, keys)]) of a description, None where "
+          "(ambient, plant, [(stream, values)], [(component, keys)], economics) of a description, None where "
           "nothing is given; a component's keys as a plant file writes them.");
     m.def("_solve_plant", &solve, py::arg("plant"), py::arg("start_plant").none(true),
           py::arg("start").none(true), py::arg("in_python_words"),

@@ -24,14 +24,16 @@ class Plant:
     """A plant: its streams, its components, its surroundings and what counts as its exergy fuel
     and product, solved as a network by solve().
 
-    Plant(streams=..., components=..., ambient=..., plant=...) takes dicts with the keys of a plant
-    file's tables (docs/plant-file.md): streams and components by name, each a dict of its keys;
-    ambient {"T", "p"}; plant {"net_power", "fuel", "product_net_power", "product_gains"}. A value
-    None is a key not given. A stream's "mix" may be any composition the package takes (a text as
+    Plant(streams=..., components=..., ambient=..., plant=..., economics=...) takes dicts with the
+    keys of a plant file's tables (docs/plant-file.md): streams and components by name, each a dict
+    of its keys; ambient {"T", "p"}; plant {"net_power", "fuel", "product_net_power",
+    "product_gains"}; economics, for the exergy costs, {"crf" or "interest" and "life",
+    "maintenance", "hours", "currency"} (None, the default: no costs). A value None is a key not
+    given. A stream's "mix" may be any composition the package takes (a text as
     in the file, a dict of fractions, a Composition). Units: K, kPa, kg/s, kmol/s, kW.
 
-    The dicts are the plant's own copies, kept as its attributes streams, components, ambient and
-    plant: change a value there and solve again, and the plant is solved from the last solution
+    The dicts are the plant's own copies, kept as its attributes streams, components, ambient,
+    plant and economics: change a value there and solve again, and the plant is solved from the last solution
     (a parameter sweep); a plant whose streams or components are joined otherwise than at the last
     solve starts from the components' guesses. Every fault of form is a PlantError naming the
     argument ("streams['7']: unknown key 'Temp' (...)"), raised when the plant is made and by the
@@ -63,6 +65,7 @@ class Plant:
     components: Table
     ambient: dict[str, Any]
     plant: dict[str, Any]
+    economics: Optional[dict[str, Any]]
 
     def __init__(
         self,
@@ -71,11 +74,13 @@ class Plant:
         components: Optional[Mapping[str, Mapping[str, Any]]] = None,
         ambient: Optional[Mapping[str, Any]] = None,
         plant: Optional[Mapping[str, Any]] = None,
+        economics: Optional[Mapping[str, Any]] = None,
     ) -> None:
         self.streams = _copied(streams)
         self.components = _copied(components)
         self.ambient = _copied(ambient)
         self.plant = _copied(plant)
+        self.economics = None if economics is None else _copied(economics)
         # A plant read from a file keeps the file's description, with its lines, while its dicts
         # still say what the file says.
         self._file: Optional[tuple[_core.PlantDescription, Any]] = None
@@ -106,13 +111,14 @@ class Plant:
 
     @classmethod
     def _of(cls, description: _core.PlantDescription) -> Plant:
-        ambient, plant, streams, components = _core._plant_values(description)
+        ambient, plant, streams, components, economics = _core._plant_values(description)
         made = cls.__new__(cls)
         made.ambient = ambient
         made.plant = {key: value for key, value in plant.items() if value is not None}
         made.plant["product_gains"] = [list(gain) for gain in made.plant["product_gains"]]
         made.streams = {name: _stream_keys(values) for name, values in streams}
         made.components = dict(components)
+        made.economics = economics
         made._file = (description, _typed(made._dicts()))
         made._last = None
         return made
@@ -149,8 +155,8 @@ class Plant:
             warnings.warn(warning, PlantWarning, stacklevel=2)
         return PlantResult(solution)
 
-    def _dicts(self) -> tuple[Any, Any, Any, Any]:
-        return self.streams, self.components, self.ambient, self.plant
+    def _dicts(self) -> tuple[Any, Any, Any, Any, Any]:
+        return self.streams, self.components, self.ambient, self.plant, self.economics
 
     def _description(self) -> _core.PlantDescription:
         if self._file is not None and _typed(self._dicts()) == self._file[1]:
