@@ -294,8 +294,10 @@ void TNetwork::chooseSpecies() {
         if (const TStreamUnknowns& s = streams_[index];
             inPlant(static_cast<int>(index)) && s.description->composition)
             for (std::size_t i = 0; i < kSpeciesCount; ++i) {
-                present[static_cast<std::size_t>(s.part)][i] += std::fabs((*s.description->composition)[i]);
-                anywhere[i] += std::fabs((*s.description->composition)[i]);
+                // Which species, not how much: a 1 for each, so that what the chamber forms of
+                // them cannot overflow whatever the fractions.
+                if ((*s.description->composition)[i] != 0)
+                    present[static_cast<std::size_t>(s.part)][i] = anywhere[i] = 1;
                 given[static_cast<std::size_t>(s.part)] = true;
             }
     for (std::size_t part = 0; part < present.size(); ++part)

@@ -5,6 +5,7 @@
 #include "process/PlantNetwork.h"
 #include "process/WaterComponents.h"
 #include "process/WaterLink.h"
+#include "runtime/FloatFaults.h"
 
 #include <cmath>
 
@@ -119,6 +120,13 @@ void diagnose(const TNetwork& network, const TValues& last) {
 } // namespace
 
 TPlantSolution solvePlant(const TPlantDescription& plant, const TPlantSolution* start) {
+    // Newton's trial steps may overflow where the equations cannot be evaluated, which the
+    // solver handles by their non-finite residuals: no fault flag they raise may outlive the solve
+    // and end a later calculation, nor one raised before it end this one.
+    struct TFaultFlagsCleared {
+        TFaultFlagsCleared() { runtime::clearFloatFaults(); }
+        ~TFaultFlagsCleared() { runtime::clearFloatFaults(); }
+    } cleared;
     if (plant.streams.empty())
         throw PlantError("The plant holds no streams: describe its streams and its components");
     if (plant.components.empty())
