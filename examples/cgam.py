@@ -15,9 +15,14 @@ component (docs/cgam-exergy-destruction.svg).
 from __future__ import annotations
 
 import argparse
+import sys
 from pathlib import Path
 
 import gasprops
+
+# The tables this report shares with the other example's, beside it.
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from report_tables import markdown_table, plain_table, rows, state_rows  # noqa: E402
 
 PLANT_FILE = Path(__file__).resolve().with_name("cgam.toml")
 # The same plant with the problem's cost model: [economics], the methane's price and the purchase
@@ -66,11 +71,6 @@ PUBLISHED_COSTS = {
 }
 
 
-def rows(table) -> dict[str, dict]:
-    """A result table as a dict of dicts, whether the package gave a DataFrame or dicts."""
-    return table.to_dict(orient="index") if hasattr(table, "to_dict") else table
-
-
 def solve() -> tuple[dict[str, dict], dict[str, dict], dict, gasprops.PlantResult]:
     result = gasprops.Plant.from_file(PLANT_FILE).solve()
     return rows(result.streams), rows(result.components), result.plant, result
@@ -84,28 +84,7 @@ def solve_costs() -> dict:
 # --- Tables ------------------------------------------------------------------------------------------
 
 
-def markdown_table(header: list[str], body: list[list[str]], align: str) -> str:
-    lines = ["| " + " | ".join(header) + " |", "|" + "|".join("---:" if a == "r" else ":---" for a in align) + "|"]
-    lines += ["| " + " | ".join(row) + " |" for row in body]
-    return "\n".join(lines)
 
-
-def plain_table(header: list[str], body: list[list[str]]) -> str:
-    widths = [max(len(cell) for cell in column) for column in zip(header, *body)]
-    return "\n".join("  ".join(cell.rjust(w) for cell, w in zip(line, widths)) for line in [header, *body])
-
-
-def state_rows(streams: dict[str, dict]) -> tuple[list[str], list[list[str]]]:
-    header = ["Stream", "", "T [K]", "p [kPa]", "ṁ [kg/s]", "h", "s", "x", "Ė_flow [kW]", "Ė_chem [kW]", "Ė [kW]"]
-    body = []
-    for name, s in streams.items():
-        quality = s.get("x")
-        body.append([
-            name, STREAM_NAMES[name], f"{s['T']:.2f}", f"{s['p']:.2f}", f"{s['m']:.4f}",
-            f"{s['h']:.1f}", f"{s['s']:.4f}", "" if quality is None or quality != quality else f"{quality:.3f}",
-            f"{s['ex_flow']:.1f}", f"{s['ex_chem']:.1f}", f"{s['ex_total']:.1f}",
-        ])  # fmt: skip
-    return header, body
 
 
 def balance_rows(components: dict[str, dict], plant: dict) -> tuple[list[str], list[list[str]]]:
@@ -241,7 +220,7 @@ def report(streams, components, plant, result, costs, figure_name: str) -> str:
         "h and s per kmol for a gas (h from 298.15 K; s from the dead state 298.15 K, 101.325 kPa), per kg",
         "for water (IAPWS-IF97); x the quality of saturated water; the exergies as rates.",
         "",
-        markdown_table(*state_rows(streams), "rlrrrrrrrrr"),
+        markdown_table(*state_rows(streams, STREAM_NAMES), "rlrrrrrrrrr"),
         "",
         "## Exergy balance",
         "",
@@ -308,7 +287,7 @@ def main() -> None:
     output = parser.parse_args().output_dir
     streams, components, plant, result = solve()
     costs = solve_costs()
-    print(plain_table(*state_rows(streams)))
+    print(plain_table(*state_rows(streams, STREAM_NAMES)))
     print()
     print("Exergy balance")
     print(plain_table(*balance_rows(components, plant)))

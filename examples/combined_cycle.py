@@ -13,17 +13,18 @@ efficiencies and the exergy balance per component.
 from __future__ import annotations
 
 import argparse
+import sys
 from pathlib import Path
 
 import gasprops
 
+# The tables this report shares with the other example's, beside it.
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from report_tables import markdown_table, plain_table, rows, state_rows  # noqa: E402
+
 PLANT_FILE = Path(__file__).resolve().with_name("combined-cycle.toml")
 BOILER = ("superheater", "evaporator", "economizer")
 
-
-def rows(table) -> dict[str, dict]:
-    """A result table as a dict of dicts, whether the package gave a DataFrame or dicts."""
-    return table.to_dict(orient="index") if hasattr(table, "to_dict") else table
 
 
 def solve() -> tuple[gasprops.Plant, dict[str, dict], dict[str, dict], dict, gasprops.PlantResult]:
@@ -62,28 +63,7 @@ def figures(plant: gasprops.Plant, streams: dict[str, dict], components: dict[st
 # --- Tables ------------------------------------------------------------------------------------------
 
 
-def markdown_table(header: list[str], body: list[list[str]], align: str) -> str:
-    lines = ["| " + " | ".join(header) + " |", "|" + "|".join("---:" if a == "r" else ":---" for a in align) + "|"]
-    lines += ["| " + " | ".join(row) + " |" for row in body]
-    return "\n".join(lines)
 
-
-def plain_table(header: list[str], body: list[list[str]]) -> str:
-    widths = [max(len(cell) for cell in column) for column in zip(header, *body)]
-    return "\n".join("  ".join(cell.rjust(w) for cell, w in zip(line, widths)) for line in [header, *body])
-
-
-def state_rows(streams: dict[str, dict]) -> tuple[list[str], list[list[str]]]:
-    header = ["Stream", "T [K]", "p [kPa]", "ṁ [kg/s]", "h", "s", "x", "Ė_flow [kW]", "Ė_chem [kW]", "Ė [kW]"]
-    body = []
-    for name, s in streams.items():
-        quality = s.get("x")
-        body.append([
-            name, f"{s['T']:.2f}", f"{s['p']:.2f}", f"{s['m']:.4f}", f"{s['h']:.1f}", f"{s['s']:.4f}",
-            "" if quality is None or quality != quality else f"{quality:.3f}",
-            f"{s['ex_flow']:.1f}", f"{s['ex_chem']:.1f}", f"{s['ex_total']:.1f}",
-        ])  # fmt: skip
-    return header, body
 
 
 def power_rows(f: dict) -> tuple[list[str], list[list[str]]]:
