@@ -34,7 +34,7 @@ public:
         present[species::O2] += 1;
     }
 
-    void checkPorts(const TNetwork&, const TComponentView& c) const override {
+    void checkDescription(const TNetwork&, const TComponentView& c) const override {
         if (c.has("pressure_ratio") && c.parameter("pressure_ratio") > 1)
             c.fail("pressure_ratio is " + numberText(c.parameter("pressure_ratio")) +
                    "; the products leave at no more than the oxidant's pressure, so it must be 1 or below");

@@ -81,8 +81,9 @@ public:
     // The species this type forms in the gases it joins, added to those present (a chamber's
     // products).
     virtual void formSpecies(TComposition& present) const { (void)present; }
-    // A check of the ports beyond their count and fluids (a condenser's cooling side).
-    virtual void checkPorts(const TNetwork& network, const TComponentView& c) const {
+    // PlantError for what its description asks that no plant can do, beyond its ports' count and
+    // fluids and its parameters' ranges (a chamber's products above the oxidant's pressure).
+    virtual void checkDescription(const TNetwork& network, const TComponentView& c) const {
         (void)network, (void)c;
     }
     // Its unknowns and equations.

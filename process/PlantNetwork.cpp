@@ -244,7 +244,7 @@ void TNetwork::viewComponents() {
                            "' carry the same matter, so must both be gas or both water");
             }
         }
-        modelOf(d.type).checkPorts(*this, c);
+        modelOf(d.type).checkDescription(*this, c);
         components_.push_back(std::move(c));
     }
 }
