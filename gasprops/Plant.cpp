@@ -3,12 +3,26 @@
 #include "gasprops/Commands.h"
 #include "io/PlantFile.h"
 #include "io/PlantReport.h"
+#include "process/PlantOptimise.h"
 #include "process/PlantSolver.h"
+#include "runtime/NumberText.h"
 
 #include <iterator>
 #include <string>
 
 namespace gasprops {
+
+namespace {
+
+process::TPlantDescription readPlant(std::string_view file, std::istream& in) {
+    if (file == "-") {
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return io::parsePlantText(text, "<stdin>");
+    }
+    return io::readPlantFile(std::string(file));
+}
+
+} // namespace
 
 int runPlant(std::string_view file, io::Format format, std::optional<io::TPlantPart> table, std::istream& in,
              std::ostream& out, std::ostream& err) {
@@ -17,17 +31,37 @@ int runPlant(std::string_view file, io::Format format, std::optional<io::TPlantP
         table = io::TPlantPart::streams;
     Diagnostics diagnostics(err);
     return reportingErrors(diagnostics, [&] {
-        process::TPlantDescription plant;
-        if (file == "-") {
-            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            plant = io::parsePlantText(text, "<stdin>");
-        } else {
-            plant = io::readPlantFile(std::string(file));
-        }
+        const process::TPlantDescription plant = readPlant(file, in);
         const process::TPlantSolution solution = process::solvePlant(plant);
         for (const auto& warning : solution.warnings)
             diagnostics.warn(warning);
         io::writeReport(out, io::plantReport(solution, table), format);
+        return kExitSuccess;
+    });
+}
+
+int runOptimise(std::string_view file, io::Format format, std::istream& in, std::ostream& out,
+                std::ostream& err, std::ostream* progress) {
+    Diagnostics diagnostics(err);
+    return reportingErrors(diagnostics, [&] {
+        const process::TPlantDescription plant = readPlant(file, in);
+        if (!plant.optimisation)
+            throw process::PlantError("The plant has no [optimise]: give its variables, their bounds and "
+                                      "the quantity to minimise or maximise (docs/guide/optimise.md)");
+        process::TImprovement onImprovement;
+        if (progress)
+            onImprovement = [&](const process::TEvaluation& best, int evaluation) {
+                *progress << "evaluation " << evaluation << ": " << plant.optimisation->objective << " = "
+                          << runtime::numberText(best.objective);
+                for (std::size_t i = 0; i < best.variables.size(); ++i)
+                    *progress << (i ? ", " : "  at ") << plant.optimisation->variables[i].target << " = "
+                              << runtime::numberText(best.variables[i]);
+                *progress << '\n' << std::flush;
+            };
+        const process::TOptimum optimum = process::optimisePlant(plant, onImprovement);
+        for (const auto& warning : optimum.solution.warnings)
+            diagnostics.warn(warning);
+        io::writeReport(out, io::optimumReport(optimum), format);
         return kExitSuccess;
     });
 }

@@ -21,4 +21,11 @@ namespace gasprops {
 int runPlant(std::string_view file, io::Format format, std::optional<io::TPlantPart> table, std::istream& in,
              std::ostream& out, std::ostream& err);
 
+// gasprops optimise: a plant file with [optimise] read, its decision variables optimised
+// (process::optimisePlant) and written as the optimum's report then the plant's at the optimum
+// (io::optimumReport). `progress` (standard error on a terminal) gets a line per improvement;
+// none when it is null.
+int runOptimise(std::string_view file, io::Format format, std::istream& in, std::ostream& out,
+                std::ostream& err, std::ostream* progress);
+
 } // namespace gasprops

@@ -23,12 +23,14 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -331,7 +333,14 @@ std::string footer() {
                   "A plant file that cannot be read, or a plant that cannot be solved (a quantity that "
                   "nothing fixes or that is given twice, a physical impossibility, no convergence), ends "
                   "with status 1 and a message that names the stream or component, and the file's line "
-                  "where there is one."}) +
+                  "where there is one.",
+                  "gasprops optimise FILE works the file's [optimise] table (docs/guide/optimise.md): its "
+                  "decision variables, each a component's parameter or a stream's given quantity within "
+                  "bounds, chosen for the least or most of one reported quantity under constraints on "
+                  "others, each evaluation the plant solved from the last. It writes the optimum (the "
+                  "objective, the method, the plants solved, why the search stopped), the variables "
+                  "(those at a bound marked), the constraints (the active marked), then the plant's whole "
+                  "report there. On a terminal, standard error shows a line per improvement."}) +
            topic("Warnings",
                  {"On standard error, never changing a result: fractions that do not sum to 1 to within "
                   "{stateSum}; a temperature outside {correlations} K, the range the correlations were "
@@ -359,7 +368,8 @@ std::string footer() {
            "  $ gasprops equilibrate --mix \"CO=0.3,H2O=0.3,N2=0.4\" -T 1100\n"
            "  $ gasprops water -p 10 --s 7\n"
            "  $ gasprops water-table -T 300:800:100 -p 3000 --format csv\n"
-           "  $ gasprops plant examples/cgam.toml --format markdown";
+           "  $ gasprops plant examples/cgam.toml --format markdown\n"
+           "  $ gasprops optimise examples/cgam-optimum.toml";
 }
 
 // The help as the manual page wants it: a usage line per command, and each command's options
@@ -380,7 +390,8 @@ public:
                "  or:  gasprops equilibrate --mix MIX (-T T | --h-total H) [-p P] [OPTIONS]\n"
                "  or:  gasprops water PAIR [--format FORMAT]\n"
                "  or:  gasprops water-table -T RANGE [-p RANGE] [--format FORMAT]\n"
-               "  or:  gasprops plant FILE [--format FORMAT] [--table TABLE]\n";
+               "  or:  gasprops plant FILE [--format FORMAT] [--table TABLE]\n"
+               "  or:  gasprops optimise FILE [--format FORMAT]\n";
     }
     std::string make_subcommands(const CLI::App* app, CLI::AppFormatMode mode) const override {
         if (mode != CLI::AppFormatMode::All)
@@ -690,8 +701,22 @@ int run(int argc, char** argv) {
         ->check(CLI::IsMember(plantParts))
         ->option_text("TABLE");
 
-    for (CLI::App* command :
-         {state, table, solve, batch, burn, equilibrate, compress, expand, waterCommand, waterTable, plant})
+    TOutputArguments optimiseOutput;
+    std::string optimiseFile;
+    CLI::App* optimise = app.add_subcommand(
+        "optimise", "A plant file's [optimise] worked: its decision variables within their bounds for the "
+                    "least (or most) of a reported quantity, under its constraints; the optimum, then the "
+                    "plant's report there");
+    optimise->add_option("FILE", optimiseFile, "Plant file (TOML) with [optimise], - for standard input")
+        ->required()
+        ->type_name("");
+    optimiseOutput.format = "table";
+    optimise->add_option("--format", optimiseOutput.format, "table, csv, json or markdown; default table")
+        ->check(CLI::IsMember({"table", "csv", "json", "markdown"}))
+        ->option_text("FORMAT");
+
+    for (CLI::App* command : {state, table, solve, batch, burn, equilibrate, compress, expand, waterCommand,
+                              waterTable, plant, optimise})
         command->footer(
             "See gasprops --help for the mixtures, the number rules, the outputs, the warnings and "
             "the exit status.");
@@ -727,6 +752,9 @@ int run(int argc, char** argv) {
     if (plant->parsed())
         return runPlant(plantFile, plantOutput.options().format, io::plantPartNamed(plantTable), std::cin,
                         std::cout, std::cerr);
+    if (optimise->parsed())
+        return runOptimise(optimiseFile, optimiseOutput.options().format, std::cin, std::cout, std::cerr,
+                           isatty(fileno(stderr)) ? &std::cerr : nullptr);
     if (file == "-")
         return runBatch(std::cin, batchOutput.options(), std::cout, std::cerr, batchTemperatureRange,
                         batchJobs);

@@ -240,6 +240,41 @@ TReport plantReport(const process::TPlantSolution& solution, std::optional<TPlan
     return report;
 }
 
+TReport optimumReport(const process::TOptimum& optimum) {
+    constexpr TNumberFormat kValue{14, 6};
+    const auto yesNo = [](bool yes) { return text(yes ? "yes" : "no"); };
+    TReport report;
+    report.parts.push_back({.key = "optimum",
+                            .title = "Optimum",
+                            .quantities = {
+                                named("objective", text(optimum.objective)),
+                                named("value", number("", optimum.value, kValue)),
+                                named("start_value", number("", optimum.startValue, kValue)),
+                                named("method", text(optimum.method)),
+                                named("evaluations", number("", optimum.evaluations, kCount)),
+                                named("iterations", number("", optimum.iterations, kCount)),
+                                named("reason", text(optimum.reason)),
+                            }});
+    TReportPart variables{.key = "variables", .title = "Variables", .isTable = true};
+    variables.table.columns = {{"variable"}, {"value"}, {"lower"}, {"upper"}, {"at_bound"}};
+    for (const process::TOptimumVariable& v : optimum.variables)
+        variables.table.rows.push_back({text(v.target), number("", v.value, kValue),
+                                        number("", v.lower, kValue), number("", v.upper, kValue),
+                                        yesNo(v.atBound)});
+    report.parts.push_back(std::move(variables));
+    if (!optimum.constraints.empty()) {
+        TReportPart constraints{.key = "constraints", .title = "Constraints", .isTable = true};
+        constraints.table.columns = {{"constraint"}, {"value"}, {"bound"}, {"active"}, {"met"}};
+        for (const process::TOptimumConstraint& c : optimum.constraints)
+            constraints.table.rows.push_back({text(c.text), number("", c.value, kValue),
+                                              number("", c.bound, kValue), yesNo(c.active), yesNo(c.met)});
+        report.parts.push_back(std::move(constraints));
+    }
+    for (TReportPart& part : plantReport(optimum.solution).parts)
+        report.parts.push_back(std::move(part));
+    return report;
+}
+
 std::optional<TPlantPart> plantPartNamed(std::string_view name) {
     for (const auto& [key, part] : kPlantParts)
         if (key == name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/Report.h"
+#include "process/PlantOptimise.h"
 #include "process/PlantSolver.h"
 
 #include <array>
@@ -61,6 +62,14 @@ inline constexpr std::array<std::pair<std::string_view, TPlantPart>, 8> kPlantPa
 // The whole report, or only the part `only`; PlantError for a part of the costs of a plant without
 // economics.
 TReport plantReport(const process::TPlantSolution& solution, std::optional<TPlantPart> only = {});
+
+// An optimised plant (process/PlantOptimise.h): "optimum" (the objective's name, its value at the
+// optimum and at the start, the method, the plants solved, the method's iterations and why it
+// stopped), "variables" (a row per decision variable: its value, bounds and whether it lies at
+// one) and "constraints" (a row per constraint as written: the quantity's value, its bound,
+// whether it is active, within 1e-6 relative of its bound, and met), then the plant's whole report
+// at the optimum.
+TReport optimumReport(const process::TOptimum& optimum);
 
 // The part of kPlantParts named `name`, none for another name.
 std::optional<TPlantPart> plantPartNamed(std::string_view name);

@@ -1,6 +1,7 @@
 #include "io/PlantValues.h"
 
 #include "io/Inputs.h"
+#include "process/PlantOptimise.h"
 #include "runtime/FloatFaults.h"
 #include "runtime/NumberText.h"
 
@@ -87,14 +88,24 @@ public:
                     readComponent(component);
             else if (entry.key == "economics")
                 readEconomics(entry);
+            else if (entry.key == "optimise")
+                readOptimise(entry);
             else
                 fail({}, entry.key, entry.line,
                      std::string(entry.value.kind == TPlantValue::Kind::table ? "unknown table "
                                                                               : "unknown key ") +
                          inQuotes(entry.key) +
-                         " (the tables of a plant file: ambient, plant, streams, components, economics)");
+                         " (the tables of a plant file: ambient, plant, streams, components, economics, "
+                         "optimise)");
         }
         checkReferences();
+        if (plant_.optimisation) {
+            try {
+                process::checkOptimisation(plant_);
+            } catch (const PlantError& e) {
+                fail(TPart{Kind::optimise, "", ""}, e.site().key, e.site().line, e.detail());
+            }
+        }
         return std::move(plant_);
     }
 
@@ -236,6 +247,146 @@ private:
                          ": crf, interest, life, maintenance, hours, currency)");
         }
         plant_.economics = std::move(economics);
+    }
+
+    // --- Optimisation: variables, objective, constraints; their names are checked once the plant
+    // is read (process::checkOptimisation) ---
+
+    void readOptimise(const TPlantEntry& entry) {
+        const TPart part{Kind::optimise, "", ""};
+        process::TOptimisation o;
+        o.line = entry.line;
+        bool sense = false;
+        for (const auto& each : table(entry).entries) {
+            if (each.key == "minimise" || each.key == "maximise") {
+                if (sense)
+                    fail(part, each.key, each.line, "give one objective: minimise or maximise");
+                sense = true;
+                o.objective =
+                    text(each, part, "the name of a reported quantity (\"costs.plant.C_products\")");
+                o.maximise = each.key == "maximise";
+                o.objectiveLine = each.line;
+            } else if (each.key == "variables") {
+                readVariables(each, part, o);
+            } else if (each.key == "constraints") {
+                const std::string malformed =
+                    "constraints must be a list of texts (\"streams.7.T >= 378.15\")";
+                if (each.value.kind != TPlantValue::Kind::list)
+                    fail(part, each.key, each.line, malformed, true);
+                for (const auto& item : each.value.items) {
+                    const int line = item.line ? item.line : each.line;
+                    if (item.kind != TPlantValue::Kind::text)
+                        fail(part, each.key, line, malformed, true);
+                    o.constraints.push_back(constraint(item.text, part, line));
+                }
+            } else if (each.key == "method") {
+                const std::string& method = text(each, part, "a string");
+                using M = process::TOptimisationMethod;
+                const std::map<std::string_view, M> methods{{"auto", M::automatic},
+                                                            {"slsqp", M::slsqp},
+                                                            {"cobyla", M::cobyla},
+                                                            {"bobyqa", M::bobyqa}};
+                const auto found = methods.find(method);
+                if (found == methods.end())
+                    fail(part, each.key, each.line,
+                         "unknown method " + inQuotes(method) + " (auto, slsqp, cobyla or bobyqa)");
+                o.method = found->second;
+            } else if (each.key == "tolerance") {
+                o.tolerance = number(each, part);
+                if (!(o.tolerance > 0))
+                    fail(part, each.key, each.line, "tolerance must be above 0");
+            } else if (each.key == "budget") {
+                const double budget = number(each, part);
+                if (budget < 1 || budget != std::floor(budget) || budget > 1e9)
+                    fail(part, each.key, each.line,
+                         "budget must be a whole number of evaluations, 1 or more");
+                o.budget = static_cast<int>(budget);
+            } else {
+                fail(part, each.key, each.line,
+                     "unknown key " + inQuotes(each.key) + " (the keys of " + words_.table("optimise") +
+                         ": variables, minimise, maximise, constraints, method, tolerance, budget)");
+            }
+        }
+        if (!sense)
+            fail(part, "", entry.line, "no objective: give minimise or maximise, a reported quantity");
+        if (o.variables.empty())
+            fail(part, "variables", entry.line, "no variables: give each with its bounds");
+        plant_.optimisation = std::move(o);
+    }
+
+    // variables: a table of targets, each [lower, upper] or {lower, upper, start}.
+    void readVariables(const TPlantEntry& entry, const TPart& part, process::TOptimisation& o) const {
+        const std::string malformed = "variables must be a table of targets, each [lower, upper] or "
+                                      "{ lower, upper, start }";
+        if (entry.value.kind != TPlantValue::Kind::table)
+            fail(part, entry.key, entry.line, malformed, true);
+        for (const auto& each : entry.value.entries) {
+            process::TOptimisationVariable v;
+            v.target = each.key;
+            v.line = each.line;
+            const std::string what = "variables " + inQuotes(each.key);
+            const auto bound = [&](const TPlantValue& value) {
+                if (value.kind != TPlantValue::Kind::number || !std::isfinite(value.number))
+                    fail(part, what, each.line, "its bounds must be finite numbers", true);
+                return value.number;
+            };
+            if (each.value.kind == TPlantValue::Kind::list && each.value.items.size() == 2) {
+                v.lower = bound(each.value.items[0]);
+                v.upper = bound(each.value.items[1]);
+            } else if (each.value.kind == TPlantValue::Kind::table) {
+                bool lower = false, upper = false;
+                for (const auto& key : each.value.entries) {
+                    if (key.key == "lower")
+                        v.lower = bound(key.value), lower = true;
+                    else if (key.key == "upper")
+                        v.upper = bound(key.value), upper = true;
+                    else if (key.key == "start")
+                        v.start = bound(key.value);
+                    else
+                        fail(part, what, key.line,
+                             "unknown key " + inQuotes(key.key) + " (lower, upper, start)");
+                }
+                if (!lower || !upper)
+                    fail(part, what, each.line, "give its lower and upper bounds");
+            } else {
+                fail(part, what, each.line, malformed, true);
+            }
+            o.variables.push_back(std::move(v));
+        }
+    }
+
+    // "streams.7.T >= 378.15", or a bound that is another quantity: "streams.6.T >= streams.3.T".
+    process::TOptimisationConstraint constraint(const std::string& written, const TPart& part,
+                                                int line) const {
+        process::TOptimisationConstraint c;
+        c.text = written;
+        c.line = line;
+        const auto at = written.find(">=") != std::string::npos ? written.find(">=") : written.find("<=");
+        if (at == std::string::npos)
+            fail(part, "constraints", line,
+                 inQuotes(written) +
+                     " is no constraint: write a quantity, >= or <=, and a number or quantity");
+        c.atLeast = written[at] == '>';
+        const auto trim = [](std::string_view text) {
+            while (!text.empty() && text.front() == ' ')
+                text.remove_prefix(1);
+            while (!text.empty() && text.back() == ' ')
+                text.remove_suffix(1);
+            return std::string(text);
+        };
+        c.quantity = trim(std::string_view(written).substr(0, at));
+        const std::string bound = trim(std::string_view(written).substr(at + 2));
+        if (c.quantity.empty() || bound.empty())
+            fail(part, "constraints", line,
+                 inQuotes(written) +
+                     " is no constraint: write a quantity, >= or <=, and a number or quantity");
+        char* end = nullptr;
+        const double value = std::strtod(bound.c_str(), &end);
+        if (end == bound.c_str() + bound.size() && std::isfinite(value))
+            c.bound = value;
+        else
+            c.boundQuantity = bound;
+        return c;
     }
 
     // A component's purchase cost, Z or cost_function; false for any other key.
@@ -434,6 +585,8 @@ std::string TPlantWords::part(Kind kind, std::string_view name, std::string_view
         return "[ambient]";
     case Kind::economics:
         return "[economics]";
+    case Kind::optimise:
+        return "[optimise]";
     case Kind::plant:
         break;
     }

@@ -155,6 +155,39 @@ struct TEconomics {
     double capitalRecovery() const;
 };
 
+// What to optimise (process/PlantOptimise.h): decision variables within bounds, one reported
+// quantity to minimise or maximise, constraints on others. Quantities are named as the json report
+// names them ("streams.7.T", "costs.plant.C_products").
+struct TOptimisationVariable {
+    std::string target; // "AC.pressure_ratio" (a component's parameter) or "streams.4.T"
+    double lower = 0, upper = 0;
+    std::optional<double> start; // none: the plant's own value
+    int line = 0;
+};
+
+struct TOptimisationConstraint {
+    std::string quantity;
+    bool atLeast = true;       // >=, else <=
+    double bound = 0;          // when boundQuantity is empty
+    std::string boundQuantity; // "streams.3.T": a bound that is another quantity
+    std::string text;          // as written
+    int line = 0;
+};
+
+enum class TOptimisationMethod { automatic, slsqp, cobyla, bobyqa };
+
+struct TOptimisation {
+    std::vector<TOptimisationVariable> variables;
+    std::string objective;
+    bool maximise = false;
+    std::vector<TOptimisationConstraint> constraints;
+    TOptimisationMethod method = TOptimisationMethod::automatic;
+    double tolerance = 1e-8; // relative change of the objective
+    int budget = 1000;       // plants solved
+    int line = 0;            // of [optimise]
+    int objectiveLine = 0;
+};
+
 struct TPlantDescription {
     // The surroundings: where the streams that leave the plant go and what enters it from. The
     // exergies are measured from the dead state 298.15 K and 101.325 kPa whatever the ambient.
@@ -165,7 +198,8 @@ struct TPlantDescription {
     std::optional<double> netPower; // [kW], given
     int netPowerLine = 0;
     TPlantExergy exergy;
-    std::optional<TEconomics> economics; // none: no costs
+    std::optional<TEconomics> economics;       // none: no costs
+    std::optional<TOptimisation> optimisation; // none: solved as described
 };
 
 // Where a fault of a plant lies: the part of the description it concerns, the key and the line of
@@ -178,6 +212,7 @@ struct TPlantSite {
         stream,    // a stream, by name
         component, // a component, by name
         economics, // [economics]
+        optimise,  // [optimise]
     };
     Kind kind = Kind::plant;
     std::string name;   // the stream's or component's

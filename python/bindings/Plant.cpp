@@ -54,6 +54,8 @@ public:
             return "ambient";
         case Kind::economics:
             return "economics";
+        case Kind::optimise:
+            return "optimise";
         case Kind::plant:
             break;
         }
