@@ -310,16 +310,16 @@ private:
         if (!sense)
             fail(part, "", entry.line, "no objective: give minimise or maximise, a reported quantity");
         if (o.variables.empty())
-            fail(part, "variables", entry.line, "no variables: give each with its bounds");
+            fail(part, "variables", entry.line, "variables: none given: give each with its bounds");
         plant_.optimisation = std::move(o);
     }
 
     // variables: a table of targets, each [lower, upper] or {lower, upper, start}.
     void readVariables(const TPlantEntry& entry, const TPart& part, process::TOptimisation& o) const {
-        const std::string malformed = "variables must be a table of targets, each [lower, upper] or "
+        const std::string malformed = "must be a table of targets, each [lower, upper] or "
                                       "{ lower, upper, start }";
         if (entry.value.kind != TPlantValue::Kind::table)
-            fail(part, entry.key, entry.line, malformed, true);
+            fail(part, entry.key, entry.line, "variables " + malformed, true);
         for (const auto& each : entry.value.entries) {
             process::TOptimisationVariable v;
             v.target = each.key;
@@ -327,7 +327,7 @@ private:
             const std::string what = "variables " + inQuotes(each.key);
             const auto bound = [&](const TPlantValue& value) {
                 if (value.kind != TPlantValue::Kind::number || !std::isfinite(value.number))
-                    fail(part, what, each.line, "its bounds must be finite numbers", true);
+                    fail(part, what, each.line, what + ": its bounds must be finite numbers", true);
                 return value.number;
             };
             if (each.value.kind == TPlantValue::Kind::list && each.value.items.size() == 2) {
@@ -347,9 +347,9 @@ private:
                              "unknown key " + inQuotes(key.key) + " (lower, upper, start)");
                 }
                 if (!lower || !upper)
-                    fail(part, what, each.line, "give its lower and upper bounds");
+                    fail(part, what, each.line, what + ": give its lower and upper bounds");
             } else {
-                fail(part, what, each.line, malformed, true);
+                fail(part, what, each.line, what + ": " + malformed, true);
             }
             o.variables.push_back(std::move(v));
         }
@@ -364,7 +364,7 @@ private:
         const auto at = written.find(">=") != std::string::npos ? written.find(">=") : written.find("<=");
         if (at == std::string::npos)
             fail(part, "constraints", line,
-                 inQuotes(written) +
+                 "constraints: " + inQuotes(written) +
                      " is no constraint: write a quantity, >= or <=, and a number or quantity");
         c.atLeast = written[at] == '>';
         const auto trim = [](std::string_view text) {
@@ -378,7 +378,7 @@ private:
         const std::string bound = trim(std::string_view(written).substr(at + 2));
         if (c.quantity.empty() || bound.empty())
             fail(part, "constraints", line,
-                 inQuotes(written) +
+                 "constraints: " + inQuotes(written) +
                      " is no constraint: write a quantity, >= or <=, and a number or quantity");
         char* end = nullptr;
         const double value = std::strtod(bound.c_str(), &end);

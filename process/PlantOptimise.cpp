@@ -1,5 +1,7 @@
 #include "process/PlantOptimise.h"
 
+#include "runtime/NumberText.h"
+
 #include <nlopt.hpp>
 
 #include <algorithm>
@@ -579,13 +581,13 @@ void checkOptimisation(const TPlantDescription& plant) {
             findTarget(copy, v.target);
             if (!(v.lower < v.upper))
                 fault(o, "variables", v.line,
-                      v.target + ": the lower bound " + std::to_string(v.lower) + " is not below the upper " +
-                          std::to_string(v.upper));
+                      v.target + ": the lower bound " + runtime::numberText(v.lower) +
+                          " is not below the upper " + runtime::numberText(v.upper));
             const double start = v.start ? *v.start : variableValue(plant, v.target);
             if (start < v.lower || start > v.upper)
                 fault(o, "variables", v.line,
-                      v.target + ": the start " + std::to_string(start) + " lies outside its bounds [" +
-                          std::to_string(v.lower) + ", " + std::to_string(v.upper) + "]");
+                      v.target + ": the start " + runtime::numberText(start) + " lies outside its bounds [" +
+                          runtime::numberText(v.lower) + ", " + runtime::numberText(v.upper) + "]");
         } catch (const PlantError&) {
             throw;
         } catch (const std::invalid_argument& e) {

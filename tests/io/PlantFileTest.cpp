@@ -266,10 +266,10 @@ TEST(PlantFile, MalformedFilesAreNamedByLineTableAndKey) {
          "bad.toml:3: Error while parsing key-value pair: cannot redefine existing integer 'T' (column 5)"},
         {"unknown table", "[ambient]\n[pumps]\n",
          "bad.toml:2: unknown table 'pumps' (the tables of a plant file: ambient, plant, streams, "
-         "components, economics)"},
+         "components, economics, optimise)"},
         {"unknown top-level key", "title = 'CGAM'\n",
          "bad.toml:1: unknown key 'title' (the tables of a plant file: ambient, plant, streams, components, "
-         "economics)"},
+         "economics, optimise)"},
         {"streams not a table", "streams = ['1']\n", "bad.toml:1: streams must be a table"},
         {"economics not a table", "economics = 0.1\n", "bad.toml:1: economics must be a table"},
         {"economics unknown key", "[economics]\ncrf = 0.1\nrate = 0.05\n",
