@@ -28,6 +28,7 @@ PLANT_FILE = Path(__file__).resolve().with_name("cgam.toml")
 # The same plant with the problem's cost model: [economics], the methane's price and the purchase
 # cost of each component.
 COST_FILE = Path(__file__).resolve().with_name("cgam-costs.toml")
+OPTIMUM_FILE = Path(__file__).resolve().with_name("cgam-optimum.toml")
 
 STREAM_NAMES = {
     "1": "air in",
@@ -74,6 +75,43 @@ PUBLISHED_COSTS = {
 def solve() -> tuple[dict[str, dict], dict[str, dict], dict, gasprops.PlantResult]:
     result = gasprops.Plant.from_file(PLANT_FILE).solve()
     return rows(result.streams), rows(result.components), result.plant, result
+
+
+def optimise() -> gasprops.Optimum:
+    """The design of least total cost rate (examples/cgam-optimum.toml's [optimise])."""
+    return gasprops.Plant.from_file(OPTIMUM_FILE).optimise()
+
+
+# The problem's conventional optimum (Bejan, Tsatsaronis and Moran, 1996, on the problem's
+# simplified gas data): the decision variables and the total cost rate, $/s.
+PUBLISHED_OPTIMUM = {
+    "AC.pressure_ratio": 8.52,
+    "AC.efficiency": 0.847,
+    "GT.efficiency": 0.879,
+    "streams.3.T": 914.28,
+    "streams.4.T": 1492.63,
+}
+PUBLISHED_COST_RATE = 0.362
+
+OPTIMUM_NAMES = {
+    "AC.pressure_ratio": ("Pressure ratio", "{:.2f}"),
+    "AC.efficiency": ("Compressor efficiency", "{:.3f}"),
+    "GT.efficiency": ("Turbine efficiency", "{:.3f}"),
+    "streams.3.T": ("T3, preheater's air outlet [K]", "{:.1f}"),
+    "streams.4.T": ("T4, turbine inlet [K]", "{:.1f}"),
+}
+
+
+def optimum_rows(optimum: gasprops.Optimum) -> tuple[list[str], list[list[str]]]:
+    header = ["Decision variable", "Bounds", "gasprops", "Published"]
+    body = []
+    for target, (name, form) in OPTIMUM_NAMES.items():
+        v = optimum.variables[target]
+        body.append(
+            [name, f"{v['lower']:g} to {v['upper']:g}", form.format(v["value"]), form.format(PUBLISHED_OPTIMUM[target])]
+        )
+    body.append(["Total cost rate [$/s]", "", f"{optimum.value / 3600:.4f}", f"{PUBLISHED_COST_RATE:.3f}"])
+    return header, body
 
 
 def solve_costs() -> dict:
@@ -180,7 +218,7 @@ def write_figure(components: dict[str, dict], plant: dict, path: Path) -> None:
     plt.close(figure)
 
 
-def report(streams, components, plant, result, costs, figure_name: str) -> str:
+def report(streams, components, plant, result, costs, optimum, figure_name: str) -> str:
     solver = result.solver
     cost_plant = costs["plant"]
     residual = cost_plant["residual"]
@@ -277,6 +315,35 @@ def report(streams, components, plant, result, costs, figure_name: str) -> str:
         "study's boiler is one component. The compressor pays for its power the turbine's c_P, 7.05 $/GJ,",
         "as the net power does.",
         "",
+        "## The optimum design",
+        "",
+        "`examples/cgam-optimum.toml` is the costed plant with the problem's five decision variables and",
+        "its constraints: the preheater's ends do not cross (T5 ≥ T3, T6 ≥ T2), the stack stays at or",
+        "above 378.15 K, and the boiler's pinch is positive (the gas leaving the evaporator, 6p, at or",
+        "above the saturated steam, 9). The objective is the total cost rate, the fuel's and the",
+        "equipment's, which the products bear (`costs.plant.C_products`). `gasprops optimise` or",
+        "`Plant.optimise()` finds, from the base design, the optimum below",
+        f"({optimum.method}, {optimum.evaluations} plants solved, stopped on the {optimum.reason}):",
+        "",
+        markdown_table(*optimum_rows(optimum), "lrrr"),
+        "",
+        f"The cost rate falls from {optimum.start_value:.1f} $/h at the base design to {optimum.value:.1f} $/h; "
+        "the active",
+        "constraints at the optimum: "
+        + (", ".join(f"`{text}`" for text, c in optimum.constraints.items() if c["active"]) or "none")
+        + ". No design with one",
+        "variable moved by 1 % of its range costs less (a test re-solves each).",
+        "",
+        "The published optimum is the conventional solution of the problem's own model: ideal gases of",
+        "constant heat capacities. This plant's gases follow this product's correlations, whose heat",
+        "capacities rise with temperature: the hot gas carries more heat per kelvin, the exhaust leaves",
+        "the preheater cooler, and at the published design the boiler cannot raise its 14 kg/s of",
+        "steam (the evaporator's pinch crosses), so that design is not feasible here. The optimum",
+        "here sits on the boiler's pinch, with a higher pressure ratio and turbine inlet and a cooler",
+        "preheater outlet than the study's; the efficiencies agree to within 0.005, and the cost rate",
+        f"lies {100 * (1 - optimum.value / 3600 / PUBLISHED_COST_RATE):.0f} % below the published one,",
+        "as the costs of the base design above lie below the study's.",
+        "",
     ]
     return "\n".join(lines)
 
@@ -287,6 +354,7 @@ def main() -> None:
     output = parser.parse_args().output_dir
     streams, components, plant, result = solve()
     costs = solve_costs()
+    optimum = optimise()
     print(plain_table(*state_rows(streams, STREAM_NAMES)))
     print()
     print("Exergy balance")
@@ -296,7 +364,7 @@ def main() -> None:
     print(plain_table(*cost_rows(costs)))
     figure = "cgam-exergy-destruction.svg"
     write_figure(components, plant, output / figure)
-    (output / "cgam.md").write_text(report(streams, components, plant, result, costs, figure), encoding="utf-8")
+    (output / "cgam.md").write_text(report(streams, components, plant, result, costs, optimum, figure), encoding="utf-8")
 
 
 if __name__ == "__main__":

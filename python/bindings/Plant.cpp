@@ -6,6 +6,7 @@
 
 #include "io/PlantFile.h"
 #include "io/PlantValues.h"
+#include "process/PlantOptimise.h"
 #include "process/PlantSolver.h"
 #include "runtime/FloatFaults.h"
 #include "runtime/NumberText.h"
@@ -13,6 +14,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -71,7 +73,8 @@ public:
 class TDictReader {
 public:
     io::TPlantValue root(const py::handle& streams, const py::handle& components, const py::handle& ambient,
-                         const py::handle& plant, const py::handle& economics) const {
+                         const py::handle& plant, const py::handle& economics,
+                         const py::handle& optimise) const {
         io::TPlantValue root;
         root.entries.push_back({"ambient", table(ambient, "ambient", {Kind::ambient, "", "", 0, ""}), 0});
         root.entries.push_back({"plant", table(plant, "plant", {Kind::plant, "", "", 0, ""}), 0});
@@ -81,6 +84,8 @@ public:
         if (!economics.is_none())
             root.entries.push_back(
                 {"economics", table(economics, "economics", {Kind::economics, "", "", 0, ""}), 0});
+        if (!optimise.is_none())
+            root.entries.push_back({"optimise", table(optimise, "optimise", {Kind::optimise, "", "", 0, ""}), 0});
         return root;
     }
 
@@ -209,8 +214,9 @@ private:
 
 // The plant the package's dicts describe, its faults in Python's words.
 TPlantDescription described(const py::handle& streams, const py::handle& components,
-                            const py::handle& ambient, const py::handle& plant, const py::handle& economics) {
-    const io::TPlantValue root = TDictReader().root(streams, components, ambient, plant, economics);
+                            const py::handle& ambient, const py::handle& plant, const py::handle& economics,
+                            const py::handle& optimise) {
+    const io::TPlantValue root = TDictReader().root(streams, components, ambient, plant, economics, optimise);
     return io::describePlant(root, "", TPythonWords());
 }
 
@@ -321,7 +327,81 @@ py::tuple describedValues(const TPlantDescription& plant) {
             values["currency"] = e->currency;
         economics = values;
     }
-    return py::make_tuple(ambient, exergy, streams, components, economics);
+    return py::make_tuple(ambient, exergy, streams, components, economics, optimiseValues(plant));
+}
+
+
+// The optimum as dicts: variables (value, lower, upper, at_bound by target), constraints (value,
+// bound, active, met by text), the history (a dict per plant solved) and the figures.
+py::dict optimumValues(const process::TOptimum& optimum) {
+    py::dict result;
+    py::dict variables;
+    for (const auto& v : optimum.variables) {
+        py::dict row;
+        row["value"] = v.value;
+        row["lower"] = v.lower;
+        row["upper"] = v.upper;
+        row["at_bound"] = v.atBound;
+        variables[py::str(v.target)] = row;
+    }
+    py::dict constraints;
+    for (const auto& c : optimum.constraints) {
+        py::dict row;
+        row["value"] = c.value;
+        row["bound"] = c.bound;
+        row["active"] = c.active;
+        row["met"] = c.met;
+        constraints[py::str(c.text)] = row;
+    }
+    py::list history;
+    for (const auto& e : optimum.history) {
+        py::dict row;
+        row["variables"] = e.variables;
+        row["objective"] = std::isfinite(e.objective) ? py::object(py::float_(e.objective)) : py::none();
+        row["violation"] = e.violation;
+        row["solved"] = e.solved;
+        row["fault"] = e.solved ? py::object(py::none()) : py::object(py::str(e.fault));
+        history.append(row);
+    }
+    result["variables"] = variables;
+    result["constraints"] = constraints;
+    result["history"] = history;
+    result["objective"] = optimum.objective;
+    result["value"] = optimum.value;
+    result["start_value"] = optimum.startValue;
+    result["method"] = optimum.method;
+    result["evaluations"] = optimum.evaluations;
+    result["iterations"] = optimum.iterations;
+    result["reason"] = optimum.reason;
+    return result;
+}
+
+// A plant's [optimise] as the dict that describes it again; None without one.
+py::object optimiseValues(const TPlantDescription& plant) {
+    if (!plant.optimisation)
+        return py::none();
+    const process::TOptimisation& o = *plant.optimisation;
+    py::dict values;
+    values[o.maximise ? "maximise" : "minimise"] = o.objective;
+    py::dict variables;
+    for (const auto& v : o.variables) {
+        py::dict bounds;
+        bounds["lower"] = v.lower;
+        bounds["upper"] = v.upper;
+        if (v.start)
+            bounds["start"] = *v.start;
+        variables[py::str(v.target)] = bounds;
+    }
+    values["variables"] = variables;
+    py::list constraints;
+    for (const auto& c : o.constraints)
+        constraints.append(c.text);
+    values["constraints"] = constraints;
+    constexpr std::array kMethods{"auto", "slsqp", "cobyla", "bobyqa"};
+    values["method"] = kMethods[static_cast<std::size_t>(o.method)];
+    values["tolerance"] = o.tolerance;
+    values["budget"] = o.budget;
+    return values;
 }
 
 // A cost, or None where it has no meaning (a cost per exergy of no exergy).
@@ -444,16 +524,29 @@ void bindPlant(py::module_& m) {
     m.def("_parse_plant_text", &io::parsePlantText, py::arg("text"), py::arg("source"),
           "The plant in a plant file's text, named source in messages.");
     m.def("_describe_plant", &described, py::arg("streams"), py::arg("components"), py::arg("ambient"),
-          py::arg("plant"), py::arg("economics"),
+          py::arg("plant"), py::arg("economics"), py::arg("optimise") = py::none(),
           "The plant the dicts describe (the keys of a plant file's tables); a fault is a PlantError "
           "naming the argument (\"streams['7']: ...\"), a wrong type a PlantTypeError.");
     m.def("_plant_values", &describedValues, py::arg("plant"),
-          "(ambient, plant, [(stream, values)], [(component, keys)], economics) of a description, None where "
+          "(ambient, plant, [(stream, values)], [(component, keys)], economics, optimise) of a description, None where "
           "nothing is given; a component's keys as a plant file writes them.");
     m.def("_solve_plant", &solve, py::arg("plant"), py::arg("start_plant").none(true),
           py::arg("start").none(true), py::arg("in_python_words"),
           "Solves the plant, from start (a solution of start_plant) when the two plants are the same "
           "network; in_python_words: a fault names its stream or component as the dicts do.");
+    m.def(
+        "_optimise_plant",
+        [](const TPlantDescription& plant) {
+            process::TOptimum optimum;
+            {
+                py::gil_scoped_release unlocked;
+                optimum = process::optimisePlant(plant);
+            }
+            return py::make_tuple(optimumValues(optimum), std::move(optimum.solution));
+        },
+        py::arg("plant"),
+        "(optimum, solution) of the plant's [optimise]: the optimum's figures as dicts and the plant "
+        "solved there; PlantError for a plant that does not solve at the start.");
     m.def(
         "_plant_warnings", [](const TPlantSolution& solution) { return solution.warnings; },
         py::arg("solution"), "What the solution warns of: a stream no component touches, ...");

@@ -38,7 +38,7 @@ from ._errors import (
 )
 from ._state import BREAKDOWN_KEYS, KEYS, UNITS, state
 from ._process import PAIRS, T_RANGE, burn, combustion_chamber, equilibrate, solve
-from ._plant import Plant, PlantResult
+from ._plant import Optimum, Plant, PlantResult
 from ._water import WATER_KEYS, WATER_PAIRS, WATER_UNITS, water
 from ._core import (
     Chamber,
@@ -75,6 +75,7 @@ __all__ = [
     "Machine",
     "Mixer",
     "NoSolutionError",
+    "Optimum",
     "PAIRS",
     "Plant",
     "PlantError",

@@ -66,6 +66,7 @@ class Plant:
     ambient: dict[str, Any]
     plant: dict[str, Any]
     economics: Optional[dict[str, Any]]
+    optimisation: Optional[dict[str, Any]]
 
     def __init__(
         self,
@@ -75,12 +76,14 @@ class Plant:
         ambient: Optional[Mapping[str, Any]] = None,
         plant: Optional[Mapping[str, Any]] = None,
         economics: Optional[Mapping[str, Any]] = None,
+        optimisation: Optional[Mapping[str, Any]] = None,
     ) -> None:
         self.streams = _copied(streams)
         self.components = _copied(components)
         self.ambient = _copied(ambient)
         self.plant = _copied(plant)
         self.economics = None if economics is None else _copied(economics)
+        self.optimisation = None if optimisation is None else _copied(optimisation)
         # A plant read from a file keeps the file's description, with its lines, while its dicts
         # still say what the file says.
         self._file: Optional[tuple[_core.PlantDescription, Any]] = None
@@ -111,7 +114,7 @@ class Plant:
 
     @classmethod
     def _of(cls, description: _core.PlantDescription) -> Plant:
-        ambient, plant, streams, components, economics = _core._plant_values(description)
+        ambient, plant, streams, components, economics, optimisation = _core._plant_values(description)
         made = cls.__new__(cls)
         made.ambient = ambient
         made.plant = {key: value for key, value in plant.items() if value is not None}
@@ -119,6 +122,7 @@ class Plant:
         made.streams = {name: _stream_keys(values) for name, values in streams}
         made.components = dict(components)
         made.economics = economics
+        made.optimisation = optimisation
         made._file = (description, _typed(made._dicts()))
         made._last = None
         return made
@@ -155,8 +159,34 @@ class Plant:
             warnings.warn(warning, PlantWarning, stacklevel=2)
         return PlantResult(solution)
 
-    def _dicts(self) -> tuple[Any, Any, Any, Any, Any]:
-        return self.streams, self.components, self.ambient, self.plant, self.economics
+    def optimise(self, **overrides: Any) -> Optimum:
+        """The plant's decision variables optimised (docs/guide/optimise.md): the keys of a plant
+        file's [optimise], from the plant's optimisation dict (a plant file's [optimise]), each
+        keyword overriding its key: variables ({"AC.pressure_ratio": (4, 16), "streams.4.T":
+        {"lower": 1200, "upper": 1600, "start": 1500}}), minimise or maximise (a quantity by the
+        json's names, "costs.plant.C_products"), constraints (["streams.7.T >= 378.15"]), method
+        ("auto", "slsqp", "cobyla", "bobyqa"), tolerance, budget. A fault of form is a PlantError
+        naming the key; a plant that does not solve at the start, a PlantError that says so.
+
+        >>> plant = gasprops.Plant.from_file("examples/cgam-optimum.toml")
+        >>> optimum = plant.optimise()
+        >>> optimum.reason, round(optimum.value) < round(optimum.start_value)
+        ('tolerance', True)
+        """
+        keys = dict(self.optimisation or {})
+        if "minimise" in overrides or "maximise" in overrides:
+            keys.pop("minimise", None)
+            keys.pop("maximise", None)
+        keys.update({key: value for key, value in overrides.items() if value is not None})
+        if keys == (self.optimisation or {}) and self._file is not None and _typed(self._dicts()) == self._file[1]:
+            description = self._file[0]
+        else:
+            description = _core._describe_plant(*self._dicts()[:5], _copied(keys))
+        values, solution = _core._optimise_plant(description)
+        return Optimum(values, PlantResult(solution))
+
+    def _dicts(self) -> tuple[Any, Any, Any, Any, Any, Any]:
+        return self.streams, self.components, self.ambient, self.plant, self.economics, self.optimisation
 
     def _description(self) -> _core.PlantDescription:
         if self._file is not None and _typed(self._dicts()) == self._file[1]:
@@ -165,6 +195,32 @@ class Plant:
 
     def __repr__(self) -> str:
         return f"Plant({len(self.streams)} streams, {len(self.components)} components: {', '.join(self.components)})"
+
+
+class Optimum:
+    """An optimised plant (Plant.optimise): objective (its name), value and start_value (the
+    objective's at the optimum and at the start), variables (by target: value, lower, upper,
+    at_bound), constraints (by their text: value, bound, active — within 1e-6 relative of the
+    bound — and met), method, evaluations (plants solved), iterations (points the method asked
+    for), reason ("tolerance", "variables' tolerance", "budget", "no progress"), history (a dict
+    per plant solved: variables, objective, violation, solved, fault) and result, the PlantResult
+    at the optimum."""
+
+    def __init__(self, values: dict[str, Any], result: PlantResult) -> None:
+        self.objective: str = values["objective"]
+        self.value: float = values["value"]
+        self.start_value: float = values["start_value"]
+        self.variables: dict[str, dict[str, Any]] = values["variables"]
+        self.constraints: dict[str, dict[str, Any]] = values["constraints"]
+        self.method: str = values["method"]
+        self.evaluations: int = values["evaluations"]
+        self.iterations: int = values["iterations"]
+        self.reason: str = values["reason"]
+        self.history: list[dict[str, Any]] = values["history"]
+        self.result = result
+
+    def __repr__(self) -> str:
+        return f"Optimum({self.objective}={self.value!r}, evaluations={self.evaluations}, reason={self.reason!r})"
 
 
 class PlantResult:
