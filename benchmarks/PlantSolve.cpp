@@ -4,8 +4,9 @@
 // 10 to 10,000 components, for how the cost grows with the plant.
 //
 // peak_MB is the process's peak resident memory so far: to read it per size, run one size per
-// process (benchmarks/plant_memory.sh does).
+// process (benchmarks/plant_memory.sh does). optimiseCgam: the CGAM's optimum design from its base.
 #include "io/PlantFile.h"
+#include "process/PlantOptimise.h"
 #include "process/PlantSolver.h"
 
 #include <benchmark/benchmark.h>
@@ -191,7 +192,21 @@ template <TPlantDescription (*family)(int)> void solveGenerated(benchmark::State
 
 } // namespace
 
+// The CGAM's least total cost rate from its base design (examples/cgam-optimum.toml): the time to
+// the optimum and the plants it solved.
+void optimiseCgam(benchmark::State& state) {
+    const TPlantDescription plant = io::readPlantFile(ZANDRIL_EXAMPLES_DIR "/cgam-optimum.toml");
+    int evaluations = 0;
+    for (auto _ : state) {
+        const process::TOptimum optimum = process::optimisePlant(plant);
+        evaluations = optimum.evaluations;
+        benchmark::DoNotOptimize(optimum.value);
+    }
+    state.counters["evaluations"] = evaluations;
+}
+
 BENCHMARK(solveFromNothing)->Unit(benchmark::kMillisecond);
+BENCHMARK(optimiseCgam)->Unit(benchmark::kMillisecond);
 BENCHMARK(sweepPressureRatio)->Unit(benchmark::kMillisecond);
 BENCHMARK(solveGenerated<heatExchangerChain>)
     ->Name("heatExchangerChain")

@@ -85,7 +85,8 @@ public:
             root.entries.push_back(
                 {"economics", table(economics, "economics", {Kind::economics, "", "", 0, ""}), 0});
         if (!optimise.is_none())
-            root.entries.push_back({"optimise", table(optimise, "optimise", {Kind::optimise, "", "", 0, ""}), 0});
+            root.entries.push_back(
+                {"optimise", table(optimise, "optimise", {Kind::optimise, "", "", 0, ""}), 0});
         return root;
     }
 
@@ -281,6 +282,34 @@ py::dict componentKeys(const TComponentDescription& c) {
     return keys;
 }
 
+// A plant's [optimise] as the dict that describes it again; None without one.
+py::object optimiseValues(const TPlantDescription& plant) {
+    if (!plant.optimisation)
+        return py::none();
+    const process::TOptimisation& o = *plant.optimisation;
+    py::dict values;
+    values[o.maximise ? "maximise" : "minimise"] = o.objective;
+    py::dict variables;
+    for (const auto& v : o.variables) {
+        py::dict bounds;
+        bounds["lower"] = v.lower;
+        bounds["upper"] = v.upper;
+        if (v.start)
+            bounds["start"] = *v.start;
+        variables[py::str(v.target)] = bounds;
+    }
+    values["variables"] = variables;
+    py::list constraints;
+    for (const auto& c : o.constraints)
+        constraints.append(c.text);
+    values["constraints"] = constraints;
+    constexpr std::array kMethods{"auto", "slsqp", "cobyla", "bobyqa"};
+    values["method"] = kMethods[static_cast<std::size_t>(o.method)];
+    values["tolerance"] = o.tolerance;
+    values["budget"] = o.budget;
+    return values;
+}
+
 // The description's values under its own names; gasprops/_plant.py gives them the file's keys.
 py::tuple describedValues(const TPlantDescription& plant) {
     py::dict ambient;
@@ -330,7 +359,6 @@ py::tuple describedValues(const TPlantDescription& plant) {
     return py::make_tuple(ambient, exergy, streams, components, economics, optimiseValues(plant));
 }
 
-
 // The optimum as dicts: variables (value, lower, upper, at_bound by target), constraints (value,
 // bound, active, met by text), the history (a dict per plant solved) and the figures.
 py::dict optimumValues(const process::TOptimum& optimum) {
@@ -374,34 +402,6 @@ py::dict optimumValues(const process::TOptimum& optimum) {
     result["iterations"] = optimum.iterations;
     result["reason"] = optimum.reason;
     return result;
-}
-
-// A plant's [optimise] as the dict that describes it again; None without one.
-py::object optimiseValues(const TPlantDescription& plant) {
-    if (!plant.optimisation)
-        return py::none();
-    const process::TOptimisation& o = *plant.optimisation;
-    py::dict values;
-    values[o.maximise ? "maximise" : "minimise"] = o.objective;
-    py::dict variables;
-    for (const auto& v : o.variables) {
-        py::dict bounds;
-        bounds["lower"] = v.lower;
-        bounds["upper"] = v.upper;
-        if (v.start)
-            bounds["start"] = *v.start;
-        variables[py::str(v.target)] = bounds;
-    }
-    values["variables"] = variables;
-    py::list constraints;
-    for (const auto& c : o.constraints)
-        constraints.append(c.text);
-    values["constraints"] = constraints;
-    constexpr std::array kMethods{"auto", "slsqp", "cobyla", "bobyqa"};
-    values["method"] = kMethods[static_cast<std::size_t>(o.method)];
-    values["tolerance"] = o.tolerance;
-    values["budget"] = o.budget;
-    return values;
 }
 
 // A cost, or None where it has no meaning (a cost per exergy of no exergy).
@@ -528,7 +528,8 @@ void bindPlant(py::module_& m) {
           "The plant the dicts describe (the keys of a plant file's tables); a fault is a PlantError "
           "naming the argument (\"streams['7']: ...\"), a wrong type a PlantTypeError.");
     m.def("_plant_values", &describedValues, py::arg("plant"),
-          "(ambient, plant, [(stream, values)], [(component, keys)], economics, optimise) of a description, None where "
+          "(ambient, plant, [(stream, values)], [(component, keys)], economics, optimise) of a description, "
+          "None where "
           "nothing is given; a component's keys as a plant file writes them.");
     m.def("_solve_plant", &solve, py::arg("plant"), py::arg("start_plant").none(true),
           py::arg("start").none(true), py::arg("in_python_words"),
