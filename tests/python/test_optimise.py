@@ -72,5 +72,5 @@ def test_faults_are_named_by_key(keys, message):
 
 
 def test_a_plant_without_an_optimisation_is_told_so():
-    with pytest.raises(gasprops.PlantError, match="optimise: no objective"):
+    with pytest.raises(gasprops.PlantError, match=r"no \[optimise\]"):
         gasprops.Plant.from_file(EXAMPLES / "cgam.toml").optimise()
