@@ -248,6 +248,29 @@ TEST(Plant, CgamSolves) {
     EXPECT_GT(cgam["solver"]["iterations"].get<int>(), 0);
 }
 
+// gasprops optimise: the optimum, then the plant's report there, whose cost is the optimum's; no
+// progress lines when standard error is not a terminal (here a pipe); a plant without [optimise]
+// refused with status 1.
+TEST(Plant, OptimiseWritesTheOptimumThenThePlant) {
+    const TRun run = runGasprops({"optimise", kExamples + "/cgam-optimum.toml", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    for (const char* key : {"optimum", "variables", "constraints", "streams", "components", "plant", "costs"})
+        EXPECT_TRUE(json.contains(key)) << key;
+    EXPECT_EQ(json["optimum"]["value"].get<double>(), json["costs"]["plant"]["C_products"].get<double>());
+    EXPECT_EQ(json["variables"].size(), 5U);
+    EXPECT_EQ(json["optimum"]["reason"], "tolerance");
+
+    const TRun table = runGasprops({"optimise", kExamples + "/cgam-optimum.toml"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_TRUE(table.out.starts_with("Optimum\nobjective ")) << table.out;
+
+    const TRun none = runGasprops({"optimise", kExamples + "/cgam.toml"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("The plant has no [optimise]"), std::string::npos) << none.err;
+}
+
 // Each example in every format; the json's keys hold whatever the plant (x for the wet steam of a
 // turbine's exhaust).
 TEST(Plant, EveryExampleInEveryFormat) {
