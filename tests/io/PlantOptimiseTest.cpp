@@ -229,6 +229,15 @@ TEST(PlantOptimise, NoNeighbourBeatsTheCgamOptimum) {
     EXPECT_LT(optimum.value, optimum.startValue);
     for (const auto& c : optimum.constraints)
         EXPECT_TRUE(c.met) << c.text;
+    // The search meets designs where the boiler's pinch crosses: each is kept as a plant that did
+    // not solve, with its fault and no value, and the search goes on past it.
+    const auto unsolved = std::ranges::count(optimum.history, false, &process::TEvaluation::solved);
+    EXPECT_GT(unsolved, 0);
+    for (const process::TEvaluation& e : optimum.history)
+        if (!e.solved) {
+            EXPECT_TRUE(std::isnan(e.objective));
+            EXPECT_FALSE(e.fault.empty());
+        }
     const auto& o = *plant.optimisation;
     const auto cost = process::plantQuantity(plant, o.objective);
     for (std::size_t i = 0; i < o.variables.size(); ++i)
