@@ -7,6 +7,7 @@
 #include "process/PlantSolver.h"
 #include "runtime/NumberText.h"
 
+#include <chrono>
 #include <iterator>
 #include <string>
 
@@ -48,17 +49,35 @@ int runOptimise(std::string_view file, io::Format format, std::istream& in, std:
         if (!plant.optimisation)
             throw process::PlantError("The plant has no [optimise]: give its variables, their bounds and "
                                       "the quantity to minimise or maximise (docs/guide/optimise.md)");
+        // On a terminal: a line per improvement, and below them an indicator of the plants
+        // solved, redrawn at most a few times a second and erased at the end.
         process::TImprovement onImprovement;
-        if (progress)
+        process::TEvaluated onEvaluated;
+        auto drawn = std::chrono::steady_clock::time_point{};
+        constexpr auto kRedraw = std::chrono::milliseconds(200);
+        constexpr std::string_view kEraseLine = "\r\033[K";
+        if (progress) {
             onImprovement = [&](const process::TEvaluation& best, int evaluation) {
-                *progress << "evaluation " << evaluation << ": " << plant.optimisation->objective << " = "
-                          << runtime::numberText(best.objective);
+                *progress << kEraseLine << "evaluation " << evaluation << ": "
+                          << plant.optimisation->objective << " = " << runtime::numberText(best.objective);
                 for (std::size_t i = 0; i < best.variables.size(); ++i)
                     *progress << (i ? ", " : "  at ") << plant.optimisation->variables[i].target << " = "
                               << runtime::numberText(best.variables[i]);
                 *progress << '\n' << std::flush;
+                drawn = {};
             };
-        const process::TOptimum optimum = process::optimisePlant(plant, onImprovement);
+            onEvaluated = [&](int evaluation, int budget) {
+                const auto now = std::chrono::steady_clock::now();
+                if (now - drawn < kRedraw)
+                    return;
+                drawn = now;
+                *progress << kEraseLine << "solving plant " << evaluation << " of at most " << budget
+                          << std::flush;
+            };
+        }
+        const process::TOptimum optimum = process::optimisePlant(plant, onImprovement, onEvaluated);
+        if (progress)
+            *progress << kEraseLine << std::flush;
         for (const auto& warning : optimum.solution.warnings)
             diagnostics.warn(warning);
         io::writeReport(out, io::optimumReport(optimum), format);

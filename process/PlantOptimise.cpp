@@ -266,8 +266,8 @@ struct TPoint {
 
 class Search {
 public:
-    Search(const TPlantDescription& plant, const TImprovement& onImprovement)
-        : plant_(plant), o_(*plant.optimisation), onImprovement_(onImprovement) {
+    Search(const TPlantDescription& plant, const TImprovement& onImprovement, const TEvaluated& onEvaluated)
+        : plant_(plant), o_(*plant.optimisation), onImprovement_(onImprovement), onEvaluated_(onEvaluated) {
         objective_ = plantQuantity(plant, o_.objective);
         for (const TOptimisationConstraint& c : o_.constraints) {
             quantities_.push_back(plantQuantity(plant, c.quantity));
@@ -408,6 +408,8 @@ private:
                 onImprovement_(e, evaluations_);
         }
         history_.push_back(std::move(e));
+        if (onEvaluated_)
+            onEvaluated_(evaluations_, o_.budget);
     }
 
     // The point x with its gradients by central differences (one-sided at a bound or where a
@@ -514,6 +516,7 @@ private:
     const TPlantDescription& plant_;
     const TOptimisation& o_;
     const TImprovement& onImprovement_;
+    const TEvaluated& onEvaluated_;
     TQuantityReader objective_;
     std::vector<TQuantityReader> quantities_, bounds_;
     double scale_ = 1, startValue_ = 0;
@@ -616,11 +619,12 @@ void checkOptimisation(const TPlantDescription& plant) {
         fault(o, "budget", o.line, "the budget must be 1 evaluation or more");
 }
 
-TOptimum optimisePlant(const TPlantDescription& plant, const TImprovement& onImprovement) {
+TOptimum optimisePlant(const TPlantDescription& plant, const TImprovement& onImprovement,
+                       const TEvaluated& onEvaluated) {
     if (!plant.optimisation)
         throw PlantError("The plant has no [optimise]: give its variables and objective");
     checkOptimisation(plant);
-    return Search(plant, onImprovement).run();
+    return Search(plant, onImprovement, onEvaluated).run();
 }
 
 } // namespace process

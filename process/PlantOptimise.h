@@ -78,9 +78,12 @@ struct TOptimum {
 
 // Each improvement of the best feasible point, as it happens (a face's progress line).
 using TImprovement = std::function<void(const TEvaluation& best, int evaluation)>;
+// Each plant solved, its count and the budget (a face's progress indicator).
+using TEvaluated = std::function<void(int evaluation, int budget)>;
 
 // Optimises plant.optimisation; PlantError for a plant that does not solve at the start (it says
 // so) and for the faults of checkOptimisation.
-TOptimum optimisePlant(const TPlantDescription& plant, const TImprovement& onImprovement = {});
+TOptimum optimisePlant(const TPlantDescription& plant, const TImprovement& onImprovement = {},
+                       const TEvaluated& onEvaluated = {});
 
 } // namespace process
