@@ -72,7 +72,7 @@ TQuantityReader streamQuantity(const TPlantDescription& plant, std::string_view 
         return [i](const TPlantSolution& s) { return orNaN(s.streams[i].quality); };
     for (const auto& [key, member] : fields)
         if (key == field)
-            return [i, member](const TPlantSolution& s) { return s.streams[i].*member; };
+            return [i, member = member](const TPlantSolution& s) { return s.streams[i].*member; };
     if (field == "fluid" || field == "composition")
         notANumber(field);
     unknownField(field, "a stream", "T, p, m, n, h, s, x, H, H_total, ex_flow, ex_chem, ex_total");
@@ -95,7 +95,7 @@ TQuantityReader componentQuantity(const TPlantDescription& plant, std::string_vi
         {"epsilon", &TExergyBalance::epsilon}};
     for (const auto& [key, member] : balance)
         if (key == field)
-            return [i, member](const TPlantSolution& s) { return s.components[i].exergy.*member; };
+            return [i, member = member](const TPlantSolution& s) { return s.components[i].exergy.*member; };
     if (field == "y_D" || field == "y_D_star") {
         const bool star = field == "y_D_star";
         return [name, star](const TPlantSolution& s) {
@@ -117,7 +117,7 @@ TQuantityReader plantFigure(std::string_view field) {
         {"epsilon", &TPlantTable::epsilon}};
     for (const auto& [key, member] : table)
         if (key == field)
-            return [member](const TPlantSolution& s) { return s.table.*member; };
+            return [member = member](const TPlantSolution& s) { return s.table.*member; };
     static const std::vector<std::pair<std::string_view, double TPlantSolution::*>> solution{
         {"net_power", &TPlantSolution::netPower},
         {"heat_input", &TPlantSolution::heatInput},
@@ -125,7 +125,7 @@ TQuantityReader plantFigure(std::string_view field) {
         {"exergy_residual", &TPlantSolution::exergyResidual}};
     for (const auto& [key, member] : solution)
         if (key == field)
-            return [member](const TPlantSolution& s) { return s.*member; };
+            return [member = member](const TPlantSolution& s) { return s.*member; };
     if (field == "first_law_efficiency")
         return [](const TPlantSolution& s) { return orNaN(s.firstLawEfficiency); };
     unknownField(field, "the plant",
@@ -146,7 +146,7 @@ TQuantityReader costQuantity(const TPlantDescription& plant, std::string_view re
             {"residual", &TPlantCosts::residual}};
         for (const auto& [key, member] : fields)
             if (key == field)
-                return [costs, member](const TPlantSolution& s) { return costs(s).*member; };
+                return [costs, member = member](const TPlantSolution& s) { return costs(s).*member; };
         unknownField(field, "the plant's costs", "C_fuel, Z, C_products, residual");
     }
     const auto table = rest.substr(0, rest.find('.'));
@@ -159,7 +159,7 @@ TQuantityReader costQuantity(const TPlantDescription& plant, std::string_view re
         if (field != "c" && field != "C")
             unknownField(field, "a stream's costs", "c, C");
         const bool perGJ = field == "c";
-        return [costs, item, perGJ](const TPlantSolution& s) {
+        return [costs, item = item, perGJ](const TPlantSolution& s) {
             const TStreamCost* c = byName(costs(s).streams, item);
             return c ? (perGJ ? c->c : c->C) : kNaN;
         };
@@ -173,7 +173,7 @@ TQuantityReader costQuantity(const TPlantDescription& plant, std::string_view re
             {"r", &TComponentCost::r},    {"f", &TComponentCost::f}};
         for (const auto& [key, member] : fields)
             if (key == field)
-                return [costs, item, member](const TPlantSolution& s) {
+                return [costs, item = item, member = member](const TPlantSolution& s) {
                     const TComponentCost* c = byName(costs(s).components, item);
                     return c ? c->*member : kNaN;
                 };
@@ -183,7 +183,7 @@ TQuantityReader costQuantity(const TPlantDescription& plant, std::string_view re
         if (field != "c" && field != "C")
             unknownField(field, "a product's costs", "c, C");
         const bool perGJ = field == "c";
-        return [costs, item, perGJ](const TPlantSolution& s) {
+        return [costs, item = item, perGJ](const TPlantSolution& s) {
             const TProductCost* c = byName(costs(s).products, item);
             return c ? (perGJ ? c->c : c->C) : kNaN;
         };
