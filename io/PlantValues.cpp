@@ -1,6 +1,7 @@
 #include "io/PlantValues.h"
 
 #include "io/Inputs.h"
+#include "process/MessageText.h"
 #include "process/PlantOptimise.h"
 #include "runtime/FloatFaults.h"
 #include "runtime/NumberText.h"
@@ -21,7 +22,7 @@ using Kind = process::TPlantSite::Kind;
 
 namespace {
 
-std::string inQuotes(std::string_view name) { return "'" + std::string(name) + "'"; }
+using process::inQuotes;
 
 const TPlantEntry* findEntry(const std::vector<TPlantEntry>& entries, std::string_view key) {
     for (const auto& entry : entries)

@@ -14,6 +14,9 @@ using runtime::numberText;
 // "The mixer's outlet: no temperature ...". The message's first letter turns lower case unless the
 // next one is a capital too (an abbreviation such as "CO2").
 std::string prefixed(std::string_view what, std::string_view message);
+// A name in a message, in single quotes: 'AC'.
+inline std::string inQuotes(std::string_view name) { return "'" + std::string(name) + "'"; }
+
 // The message as it goes on after a colon: "No temperature ..." gives "no temperature ...".
 std::string continued(std::string_view message);
 

@@ -56,11 +56,6 @@ std::string currencyOf(const TEconomics& economics) {
                      "[economics]" + lineText(e.line) + ": " + what);
 }
 
-[[noreturn]] void streamFail(const TStreamDescription& d, const std::string& key, const std::string& what) {
-    throw PlantError({TPlantSite::Kind::stream, d.name, key, d.line, ""}, what,
-                     "stream " + d.name + lineText(d.line) + ": " + what);
-}
-
 // A fault of a component's purchase cost, at the line of its key.
 [[noreturn]] void costFail(const TComponentView& c, const std::string& key, int line,
                            const std::string& what) {
@@ -225,26 +220,24 @@ private:
 
     double exergy(int s) const { return solved_.result(s).exTotal; }
     double power(const TComponentView& c) const { return results_[c.index].power.value_or(0); }
-    bool entersPlant(int s) const { return network_.entersAComponent(s) && !network_.leavesAComponent(s); }
-    bool leavesPlant(int s) const { return network_.leavesAComponent(s) && !network_.entersAComponent(s); }
     bool isProduct(int s) const { return products_.count(network_.given(s).name) > 0; }
     // A stream that leaves the plant as no product costs 0: the products bear its cost.
-    bool wasted(int s) const { return leavesPlant(s) && !isProduct(s); }
+    bool wasted(int s) const { return network_.leavesPlant(s) && !isProduct(s); }
 
     // Rule 2 and rule 3, and 0 for a stream outside the plant.
     void addStreamRules() {
         for (int s = 0; s < static_cast<int>(network_.streamCount()); ++s) {
             const TStreamDescription& d = network_.given(s);
             if (d.cost && d.costLhv)
-                streamFail(d, "cost", "cost given with cost_lhv: give the one or the other");
+                streamFault(d, "cost", "cost given with cost_lhv: give the one or the other");
             for (const auto& [price, key] : {std::pair{d.cost, "cost"}, std::pair{d.costLhv, "cost_lhv"}})
                 if (price && !(*price >= 0 && std::isfinite(*price)))
-                    streamFail(d, key,
-                               std::string(key) + " is " + numberText(*price) + "; it must be 0 or above");
-            if ((d.cost || d.costLhv) && !entersPlant(s))
-                streamFail(d, d.cost ? "cost" : "cost_lhv",
-                           "a cost is for a stream that enters the plant, the outlet of no component");
-            if (entersPlant(s)) {
+                    streamFault(d, key,
+                                std::string(key) + " is " + numberText(*price) + "; it must be 0 or above");
+            if ((d.cost || d.costLhv) && !network_.entersPlant(s))
+                streamFault(d, d.cost ? "cost" : "cost_lhv",
+                            "a cost is for a stream that enters the plant, the outlet of no component");
+            if (network_.entersPlant(s)) {
                 const double value = d.cost ? *d.cost * exergy(s) : d.costLhv ? *d.costLhv * lhvRate(s) : 0;
                 system_.at(system_.row(value * kGJPerKWh), s, 1);
             } else if (wasted(s) || !network_.inPlant(s)) {
@@ -419,9 +412,9 @@ private:
             if (!network_.inPlant(s))
                 continue;
             costs.streams.push_back({network_.given(s).name, perGJ(C_[s], exergy(s)), C_[s]});
-            if (entersPlant(s))
+            if (network_.entersPlant(s))
                 costs.CFuel += C_[s];
-            if (leavesPlant(s)) {
+            if (network_.leavesPlant(s)) {
                 costs.CProducts += C_[s];
                 if (isProduct(s))
                     costs.products.push_back({network_.given(s).name, costs.streams.back().c, C_[s]});
@@ -434,8 +427,7 @@ private:
                 given += power(c);
                 givenCost += C_[powerUnknown_[c.index]];
             }
-            if (model.power != TPowerRole::none)
-                net += model.power == TPowerRole::gives ? power(c) : -power(c);
+            net += netPowerSign(model.power) * power(c);
             const TCostRule rule = model.costRule(c);
             const double CF = sum(rule.fuel, c, true), EF = sum(rule.fuel, c, false);
             const double CP = sum(rule.product, c, true), EP = sum(rule.product, c, false);

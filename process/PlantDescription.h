@@ -66,8 +66,8 @@ struct TComponentDescription {
     int line = 0;
     // Its purchase cost, with [economics]: a number, or a formula in its own variables
     // (process/PlantCosts.h) written on costFunctionLine. None: it costs nothing.
-    std::optional<double> purchaseCost;
-    std::optional<std::string> costFunction;
+    std::optional<double> purchaseCost = std::nullopt;
+    std::optional<std::string> costFunction = std::nullopt;
     int costFunctionLine = 0;
 };
 

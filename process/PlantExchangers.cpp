@@ -232,7 +232,6 @@ protected:
         TComponentResult r = resultOf(c);
         const double duty = solved.unknown(c.duty);
         r.heat = duty;
-        requireReachable(solved.network, c, solved.x);
         const TStreamResult& hotIn = solved.result(c.inlets[0]);
         const TStreamResult& coldIn = solved.result(c.inlets[1]);
         const TStreamResult& hotOut = solved.result(c.outlets[0]);

@@ -22,6 +22,11 @@ struct TSolvedPlant;
 // Whether a component's power counts for or against the plant's net power.
 enum class TPowerRole { none, takes, gives };
 
+// The sign of a component's power in the net power: +1 given, −1 taken, 0 for none.
+constexpr double netPowerSign(TPowerRole role) {
+    return role == TPowerRole::gives ? 1 : role == TPowerRole::takes ? -1 : 0;
+}
+
 // One component of the plant as its model sees it: its description, its streams by port (indices
 // into the network's streams) and the unknowns it owns.
 struct TComponentView {
@@ -34,8 +39,8 @@ struct TComponentView {
     // The component's own unknowns besides its streams'.
     int power = -1;             // machines [kW]
     int duty = -1;              // exchangers and condensers [kW]
-    std::vector<int> fractions; // a splitter's share per outlet
-    std::vector<int> internal;  // the model's own, such as a gas machine's isentropic outlet T
+    std::vector<int> fractions = {}; // a splitter's share per outlet
+    std::vector<int> internal = {};  // the model's own, such as a gas machine's isentropic outlet T
 
     int line() const { return description.line; }
     bool has(std::string_view key) const { return description.parameters.count(key) > 0; }

@@ -16,11 +16,6 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 std::string streamOwner(const std::string& name) { return "stream " + name; }
 
-[[noreturn]] void streamFault(const TStreamDescription& d, const std::string& what) {
-    throw PlantError({TPlantSite::Kind::stream, d.name, "", d.line, ""}, what,
-                     streamOwner(d.name) + lineText(d.line) + ": " + what);
-}
-
 // The ports of one side, as a message lists them: "inlets (2 or more), outlet".
 std::string portsText(const TComponentTypeInfo& info, TPortSide side) {
     std::string text;
@@ -66,6 +61,18 @@ const TPortInfo& portOf(const TComponentTypeInfo& info, TPortSide side, std::siz
     return *last;
 }
 
+// Calls f(first, s) for each stream s of a component that shares its path with an earlier one,
+// `first` the path's first stream: the streams that carry the same matter.
+template <class F> void forEachOnOnePath(const TComponentTypeInfo& info, const TComponentView& c, F f) {
+    std::map<int, int> first; // path -> its first stream
+    for (const TPortSide side : {TPortSide::inlet, TPortSide::outlet}) {
+        const auto& streams = side == TPortSide::inlet ? c.inlets : c.outlets;
+        for (std::size_t i = 0; i < streams.size(); ++i)
+            if (const auto [at, fresh] = first.emplace(portOf(info, side, i).path, streams[i]); !fresh)
+                f(at->second, streams[i]);
+    }
+}
+
 // A union of the streams that carry the same matter.
 class TParts {
 public:
@@ -82,16 +89,12 @@ private:
     std::vector<int> parent_;
 };
 
-// The quantities a stream gives, each in its range; the key named as a plant file names it.; the key named as
-// a plant file names it.
+// The quantities a stream gives, each in its range; the key named as a plant file names it.
 void requireGivenInRange(const TStreamDescription& d) {
-    const auto require = [&](const std::optional<double>& value, std::string_view key, bool ok,
-                             std::string_view must) {
+    const auto require = [&](const std::optional<double>& value, const std::string& key, bool ok,
+                             const std::string& must) {
         if (value && !ok)
-            throw PlantError({TPlantSite::Kind::stream, d.name, std::string(key), d.line, ""},
-                             std::string(key) + " is " + numberText(*value) + "; " + std::string(must),
-                             streamOwner(d.name) + lineText(d.line) + ": " + std::string(key) + " is " +
-                                 numberText(*value) + "; " + std::string(must));
+            streamFault(d, key, key + " is " + numberText(*value) + "; " + must);
     };
     require(d.massFlow, "m", d.massFlow > 0.0, "the flow must be positive");
     require(d.molarFlow, "n", d.molarFlow > 0.0, "the flow must be positive");
@@ -105,6 +108,11 @@ void requireGivenInRange(const TStreamDescription& d) {
 }
 
 } // namespace
+
+void streamFault(const TStreamDescription& d, const std::string& key, const std::string& what) {
+    throw PlantError({TPlantSite::Kind::stream, d.name, key, d.line, ""}, what,
+                     streamOwner(d.name) + lineText(d.line) + ": " + what);
+}
 
 double relative(double difference, double a, double b, double floor) {
     return difference / std::max({std::fabs(a), std::fabs(b), floor});
@@ -157,7 +165,7 @@ void TComponentModel::guessRates(TNetwork& network, const TComponentView& c) con
     const TValues& x = network.guess();
     const double change = network.sensibleRate(c.inlets[0], x) - network.sensibleRate(c.outlets[0], x);
     if (c.power >= 0)
-        network.guessOf(c.power) = power == TPowerRole::gives ? change : -change;
+        network.guessOf(c.power) = netPowerSign(power) * change;
     if (c.duty >= 0)
         network.guessOf(c.duty) = change;
 }
@@ -186,7 +194,7 @@ int TNetwork::streamNamed(std::string_view name) const {
 void TNetwork::indexStreams() {
     for (const TStreamDescription& d : plant_.streams) {
         if (!streamIndex_.emplace(d.name, static_cast<int>(streams_.size())).second)
-            streamFault(d, "described twice");
+            streamFault(d, "", "described twice");
         requireGivenInRange(d);
         streams_.push_back({&d, 0, {}, -1, -1, -1, -1});
     }
@@ -234,16 +242,11 @@ void TNetwork::viewComponents() {
             }
         }
         // The streams of one path are of one fluid.
-        std::map<int, int> first; // path -> its first stream
-        for (const TPortSide side : {TPortSide::inlet, TPortSide::outlet}) {
-            const auto& streams = side == TPortSide::inlet ? c.inlets : c.outlets;
-            for (std::size_t i = 0; i < streams.size(); ++i) {
-                const auto [at, fresh] = first.emplace(portOf(info, side, i).path, streams[i]);
-                if (!fresh && isGas(at->second) != isGas(streams[i]))
-                    c.fail("the streams '" + given(at->second).name + "' and '" + given(streams[i]).name +
-                           "' carry the same matter, so must both be gas or both water");
-            }
-        }
+        forEachOnOnePath(info, c, [&](int first, int s) {
+            if (isGas(first) != isGas(s))
+                c.fail("the streams '" + given(first).name + "' and '" + given(s).name +
+                       "' carry the same matter, so must both be gas or both water");
+        });
         modelOf(d.type).checkDescription(*this, c);
         components_.push_back(std::move(c));
     }
@@ -269,18 +272,9 @@ void TNetwork::chooseScales() {
 // compositions give, for the equations to say what fixes them.
 void TNetwork::chooseSpecies() {
     TParts parts(streams_.size());
-    for (const TComponentView& c : components_) {
-        const TComponentTypeInfo& info = componentInfo(c.description.type);
-        std::map<int, int> first;
-        for (const TPortSide side : {TPortSide::inlet, TPortSide::outlet}) {
-            const auto& streams = side == TPortSide::inlet ? c.inlets : c.outlets;
-            for (std::size_t i = 0; i < streams.size(); ++i) {
-                const auto [at, fresh] = first.emplace(portOf(info, side, i).path, streams[i]);
-                if (!fresh)
-                    parts.join(at->second, streams[i]);
-            }
-        }
-    }
+    for (const TComponentView& c : components_)
+        forEachOnOnePath(componentInfo(c.description.type), c,
+                         [&](int first, int s) { parts.join(first, s); });
     std::map<int, int> partOfRoot;
     for (std::size_t s = 0; s < streams_.size(); ++s) {
         const auto [at, fresh] =
@@ -561,7 +555,7 @@ void TNetwork::addNetPower() {
         if (c.power < 0 || role == TPowerRole::none)
             continue;
         powers.push_back(c.power);
-        signs.push_back(role == TPowerRole::gives ? 1 : -1);
+        signs.push_back(netPowerSign(role));
     }
     const double value = *plant_.netPower;
     add({"the plant", "net power given", powers,
@@ -581,7 +575,7 @@ void TNetwork::addNetPower() {
 void TNetwork::dropRedundantFlows() {
     std::vector<bool> open(partSpecies_.size(), false);
     for (std::size_t s = 0; s < streams_.size(); ++s)
-        if (inPlant(static_cast<int>(s)) && !(enters_[s] && leaves_[s]))
+        if (entersPlant(static_cast<int>(s)) || leavesPlant(static_cast<int>(s)))
             open[static_cast<std::size_t>(streams_[s].part)] = true;
     std::set<std::pair<int, int>> dropped; // (part, species)
     std::vector<bool> drop(system_.equations.size(), false);
@@ -713,12 +707,10 @@ void TNetwork::diagnoseStreams(const TValues& x) const {
         const TStreamDescription& d = *u.description;
         if (!d.quality || u.p < 0 || !(at(u.p, x) >= water::kCriticalPressure))
             continue;
-        const std::string what = "x is given, but its pressure comes to " + numberText(at(u.p, x)) +
-                                 " kPa, at or above the critical pressure " +
-                                 numberText(water::kCriticalPressure) +
-                                 " kPa, where no saturated state exists";
-        throw PlantError({TPlantSite::Kind::stream, d.name, "x", d.line, ""}, what,
-                         streamOwner(d.name) + lineText(d.line) + ": " + what);
+        streamFault(d, "x",
+                    "x is given, but its pressure comes to " + numberText(at(u.p, x)) +
+                        " kPa, at or above the critical pressure " + numberText(water::kCriticalPressure) +
+                        " kPa, where no saturated state exists");
     }
 }
 

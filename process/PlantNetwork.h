@@ -38,6 +38,9 @@ constexpr double kTHigh = 3000;
 constexpr double kPLow = 1e-3;
 constexpr double kPHigh = 1e5;
 
+// PlantError naming the stream (and its line) and the key concerned, if any.
+[[noreturn]] void streamFault(const TStreamDescription& d, const std::string& key, const std::string& what);
+
 // A residual relative to the larger of the magnitudes it compares, never to less than `floor`.
 double relative(double difference, double a, double b, double floor);
 double total(const TComposition& amounts);
@@ -71,6 +74,9 @@ public:
     bool leavesAComponent(int s) const { return leaves_[static_cast<std::size_t>(s)]; }
     // A stream no component touches is no part of the plant: it has no unknowns.
     bool inPlant(int s) const { return entersAComponent(s) || leavesAComponent(s); }
+    // A stream that enters the plant from its surroundings, or leaves the plant to them.
+    bool entersPlant(int s) const { return entersAComponent(s) && !leavesAComponent(s); }
+    bool leavesPlant(int s) const { return leavesAComponent(s) && !entersAComponent(s); }
 
     // --- Values at x ---
     double at(int unknown, const TValues& x) const { return x[static_cast<std::size_t>(unknown)]; }

@@ -1,5 +1,6 @@
 #include "process/PlantOptimise.h"
 
+#include "process/MessageText.h"
 #include "runtime/NumberText.h"
 
 #include <nlopt.hpp>
@@ -17,8 +18,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string inQuotes(std::string_view name) { return "'" + std::string(name) + "'"; }
-
 double orNaN(const std::optional<double>& value) { return value ? *value : kNaN; }
 
 template <class T> const T* byName(const std::vector<T>& items, std::string_view name) {
@@ -30,8 +29,6 @@ template <class T> const T* byName(const std::vector<T>& items, std::string_view
 template <class T> std::size_t indexOf(const std::vector<T>& items, std::string_view name) {
     return static_cast<std::size_t>(std::ranges::find(items, name, &T::name) - items.begin());
 }
-
-using TField = std::pair<std::string_view, double (*)(const void*)>;
 
 [[noreturn]] void unknownField(std::string_view field, std::string_view of, std::string_view fields) {
     throw std::invalid_argument("no quantity " + inQuotes(field) + " of " + std::string(of) +

@@ -52,12 +52,9 @@ TStreamResult streamResult(const TNetwork& network, const TValues& x, int s) {
             if (std::fabs(flow) <= 1e-12 * n)
                 flow = 0;
             if (flow < 0)
-                throw PlantError({TPlantSite::Kind::stream, d.name, "", d.line, ""},
-                                 "its flow of " + std::string(kCatalogue[i].name) + " is " +
-                                     numberText(flow) + " kmol/s, below 0",
-                                 "stream " + d.name + lineText(d.line) + ": its flow of " +
-                                     std::string(kCatalogue[i].name) + " is " + numberText(flow) +
-                                     " kmol/s, below 0");
+                streamFault(d, "",
+                            "its flow of " + std::string(kCatalogue[i].name) + " is " + numberText(flow) +
+                                " kmol/s, below 0");
         }
         n = 0;
         for (const double each : flows)
@@ -93,19 +90,6 @@ TStreamResult streamResult(const TNetwork& network, const TValues& x, int s) {
     }
     r.exTotal = r.exFlow + r.exChem;
     return r;
-}
-
-// At most this many items in one message; the others are counted.
-constexpr std::size_t kListedAtMost = 10;
-
-// "a, b, c", or "a, b, ..., j, and 12 more".
-std::string listed(const std::vector<std::string>& items, std::size_t most) {
-    std::string text;
-    for (std::size_t i = 0; i < items.size() && i < most; ++i)
-        text += (i ? ", " : "") + items[i];
-    if (items.size() > most)
-        text += ", and " + std::to_string(items.size() - most) + " more";
-    return text;
 }
 
 // The cause of a failure to solve, where a model can name one from the last iterate.
@@ -169,7 +153,7 @@ TPlantSolution solvePlant(const TPlantDescription& plant, const TPlantSolution* 
         solution.warnings.push_back(
             std::to_string(stray.size()) +
             " streams that no component takes in or gives out are left out of the plant: " +
-            listed(stray, kListedAtMost));
+            listedText(stray));
     for (std::size_t s = 0; s < network.streamCount(); ++s)
         if (network.inPlant(static_cast<int>(s)))
             solution.streams.push_back(solved.streams[s]);
@@ -191,8 +175,8 @@ TPlantSolution solvePlant(const TPlantDescription& plant, const TPlantSolution* 
         } catch (const std::exception& e) {
             c.fail(continued(e.what()));
         }
-        if (r.power && model.power != TPowerRole::none)
-            netPower += model.power == TPowerRole::gives ? *r.power : -*r.power;
+        if (r.power)
+            netPower += netPowerSign(model.power) * *r.power;
         if (r.heat && model.heatLeavesPlant(c))
             heatOut += *r.heat;
         for (std::string& fuel : model.fuelStreams(c))
@@ -246,15 +230,11 @@ TPlantSolution solvePlant(const TPlantDescription& plant, const TPlantSolution* 
     double energyIn = 0, energyOut = 0, exergyIn = 0, exergyOut = 0;
     for (std::size_t i = 0; i < solved.streams.size(); ++i) {
         const TStreamResult& s = solved.streams[i];
-        if (!network.inPlant(static_cast<int>(i)))
-            continue;
-        const bool enters = network.entersAComponent(static_cast<int>(i));
-        const bool leaves = network.leavesAComponent(static_cast<int>(i));
-        if (enters && !leaves) {
+        if (network.entersPlant(static_cast<int>(i))) {
             energyIn += s.HTotal;
             exergyIn += s.exTotal;
         }
-        if (leaves && !enters) {
+        if (network.leavesPlant(static_cast<int>(i))) {
             energyOut += s.HTotal;
             exergyOut += s.exTotal;
         }

@@ -13,9 +13,9 @@
 #include <climits>
 #include <cmath>
 #include <map>
-#include <set>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <span>
 
 namespace process::plant {
@@ -135,8 +135,6 @@ TMatching maximumMatching(const TSystem& system) {
 
 // --- What a message lists -----------------------------------------------------------------------
 
-// No list in a message holds more than this many items; the rest are counted.
-constexpr std::size_t kListed = 10;
 // The sets of conflicting given quantities told one by one, as far as kListed items go; the rest
 // are counted.
 constexpr std::size_t kToldSets = 3;
@@ -145,15 +143,13 @@ std::string describe(const TEquation& equation) {
     return equation.owner + ": " + equation.what + lineText(equation.line);
 }
 
-std::string more(std::size_t listed, std::size_t all) {
-    return all > listed ? ", and " + std::to_string(all - listed) + " more" : "";
+// What a user gives to fix an unknown.
+std::string_view offeredText(const TUnknown& unknown) {
+    return unknown.offered.empty() ? std::string_view(unknown.quantity) : std::string_view(unknown.offered);
 }
 
 // "stream 7 (line 12): T, p; stream 8: T": the first kListed unknowns grouped by owner, owners in
 // the order of their first unknown.
-std::string_view offeredText(const TUnknown& unknown) {
-    return unknown.offered.empty() ? std::string_view(unknown.quantity) : std::string_view(unknown.offered);
-}
 
 std::string describe(const TSystem& system, std::span<const int> unknowns) {
     const std::size_t listed = std::min(unknowns.size(), kListed);
@@ -171,7 +167,7 @@ std::string describe(const TSystem& system, std::span<const int> unknowns) {
     std::string text;
     for (const std::string& owner : owners)
         text += (text.empty() ? "" : "; ") + owner + ": " + quantities[owner];
-    return text + more(listed, unknowns.size());
+    return text + moreText(listed, unknowns.size());
 }
 
 // The equations that alternating paths reach from the unmatched equation `start`, nearest first:
@@ -250,7 +246,7 @@ void requireWellPosed(const TSystem& system) {
         for (std::size_t j = 0; j < shown; ++j)
             listed += (j ? ", " : "") + describe(system.equations[given[j]]);
         listed = given.empty() ? "(no given quantity: the components alone fix them twice)"
-                               : listed + more(shown, given.size());
+                               : listed + moreText(shown, given.size());
         sentences.push_back(told == 0 ? "The plant is over-specified by " + std::to_string(extra.size()) +
                                             ": these fix the same quantities, remove one of them: " + listed
                                       : "These too fix the same quantities, remove one of them: " + listed);

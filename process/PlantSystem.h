@@ -6,6 +6,7 @@
 // walks alternating paths without recursion, the Jacobian is sparse. Include only from the process
 // library and its tests.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +45,20 @@ struct TEquation {
     bool given = false; // a quantity the description gives
     int line = 0;       // where it is given
 };
+
+// At most this many items in one message; the others are counted.
+constexpr std::size_t kListed = 10;
+// ", and 12 more" after the `listed` first of `all` items; nothing when all are.
+inline std::string moreText(std::size_t listed, std::size_t all) {
+    return all > listed ? ", and " + std::to_string(all - listed) + " more" : "";
+}
+// "a, b, c", or "a, b, ..., j, and 12 more".
+inline std::string listedText(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size() && i < kListed; ++i)
+        text += (i ? ", " : "") + items[i];
+    return text + moreText(std::min(items.size(), kListed), items.size());
+}
 
 // " (line 12)" after a part of the plant file, nothing for a plant built in code.
 inline std::string lineText(int line) { return line > 0 ? " (line " + std::to_string(line) + ")" : ""; }

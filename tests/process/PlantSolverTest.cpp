@@ -233,8 +233,9 @@ TEST(PlantSolver, GivenQuantitiesComeBackExactly) {
         const TStreamResult& r = stream(w, d.name);
         for (const auto& [given, solved] :
              {std::pair{d.T, r.T}, std::pair{d.p, r.p}, std::pair{d.massFlow, r.massFlow}})
-            if (given)
+            if (given) {
                 EXPECT_EQ(solved, *given) << d.name;
+            }
     }
 }
 
