@@ -3,10 +3,14 @@
 from __future__ import annotations
 
 import csv
+import importlib.util
 import io
 import os
 import subprocess
+import sys
 from dataclasses import dataclass
+from pathlib import Path
+from types import ModuleType
 
 import pytest
 
@@ -31,6 +35,15 @@ def run_gasprops(*args: str) -> Run:
         [os.environ["GASPROPS_EXE"], *args], capture_output=True, text=True, timeout=120, check=False
     )
     return Run(done.returncode, done.stdout, done.stderr)
+
+
+def load_example(path: Path) -> ModuleType:
+    """An example script of examples/ loaded as a module, under its file's name."""
+    found = importlib.util.spec_from_file_location(path.stem, path)
+    module = importlib.util.module_from_spec(found)
+    sys.modules[path.stem] = module
+    found.loader.exec_module(module)
+    return module
 
 
 @pytest.fixture

@@ -5,12 +5,12 @@ it writes now."""
 from __future__ import annotations
 
 import filecmp
-import importlib.util
 import subprocess
 import sys
 from pathlib import Path
 
 import pytest
+from conftest import load_example
 
 SOURCE_DIR = Path(__file__).resolve().parents[2]
 EXAMPLE = SOURCE_DIR / "examples" / "cgam.py"
@@ -19,11 +19,7 @@ REPORT_FILES = ["cgam.md", "cgam-exergy-destruction.svg"]
 
 @pytest.fixture(scope="module")
 def cgam():
-    found = importlib.util.spec_from_file_location("cgam", EXAMPLE)
-    module = importlib.util.module_from_spec(found)
-    sys.modules["cgam"] = module
-    found.loader.exec_module(module)
-    return module
+    return load_example(EXAMPLE)
 
 
 @pytest.fixture(scope="module")

@@ -5,12 +5,12 @@ committed docs/combined-cycle.md what examples/combined_cycle.py writes now."""
 from __future__ import annotations
 
 import filecmp
-import importlib.util
 import subprocess
 import sys
 from pathlib import Path
 
 import pytest
+from conftest import load_example
 
 import gasprops
 
@@ -21,11 +21,7 @@ REPORT = "combined-cycle.md"
 
 @pytest.fixture(scope="module")
 def example():
-    found = importlib.util.spec_from_file_location("combined_cycle", EXAMPLE)
-    module = importlib.util.module_from_spec(found)
-    sys.modules["combined_cycle"] = module
-    found.loader.exec_module(module)
-    return module
+    return load_example(EXAMPLE)
 
 
 @pytest.fixture(scope="module")
