@@ -379,9 +379,15 @@ void TNetwork::addStreamSpecifications() {
         const std::string owner = streamOwner(d.name);
         if (!inPlant(s))
             continue;
+        const TEquation::TRank stateRank =
+            entersPlant(s) ? TEquation::TRank::inletState : TEquation::TRank::setting;
+        const auto givenAs = [&](TEquation::TRank rank, std::string what, std::vector<int> unknowns,
+                                 std::function<double(const TValues&)> f) {
+            add({owner, std::move(what), std::move(unknowns), std::move(f), true, d.line, rank});
+        };
         const auto given = [&](std::string what, std::vector<int> unknowns,
                                std::function<double(const TValues&)> f) {
-            add({owner, std::move(what), std::move(unknowns), std::move(f), true, d.line});
+            givenAs(stateRank, std::move(what), std::move(unknowns), std::move(f));
         };
         if (d.p) {
             const double p = *d.p;
@@ -406,11 +412,12 @@ void TNetwork::addStreamSpecifications() {
                         continue;
                     const double share = c[species[k]];
                     const int own = u.species[k];
-                    given("composition given (" + std::string(kCatalogue[species[k]].name) + ")", u.species,
-                          [this, share, own, s](const TValues& x) {
-                              return (x[static_cast<std::size_t>(own)] - share * total(flows(s, x))) /
-                                     flowScale_;
-                          });
+                    givenAs(TEquation::TRank::composition,
+                            "composition given (" + std::string(kCatalogue[species[k]].name) + ")", u.species,
+                            [this, share, own, s](const TValues& x) {
+                                return (x[static_cast<std::size_t>(own)] - share * total(flows(s, x))) /
+                                       flowScale_;
+                            });
                 }
             }
             if (d.molarFlow) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <tuple>
 
 namespace process::plant {
 
@@ -150,7 +151,6 @@ std::string_view offeredText(const TUnknown& unknown) {
 
 // "stream 7 (line 12): T, p; stream 8: T": the first kListed unknowns grouped by owner, owners in
 // the order of their first unknown.
-
 std::string describe(const TSystem& system, std::span<const int> unknowns) {
     const std::size_t listed = std::min(unknowns.size(), kListed);
     std::vector<std::string> owners;
@@ -238,10 +238,15 @@ void requireWellPosed(const TSystem& system) {
         for (const int e : overDetermined(system, m, extra[told], reached, static_cast<int>(told)))
             if (system.equations[e].given)
                 given.push_back(e);
-        // The nearest ones, told in the order of the description: any one of them may go.
+        // Any one of them may go: those most often given twice first, each rank in the order of
+        // the file (of the equations, for a plant built in code).
+        std::sort(given.begin(), given.end(), [&system](int a, int b) {
+            const TEquation& x = system.equations[a];
+            const TEquation& y = system.equations[b];
+            return std::tuple(x.rank, x.line, a) < std::tuple(y.rank, y.line, b);
+        });
         const std::size_t shown = std::min(given.size(), budget);
         budget -= shown;
-        std::sort(given.begin(), given.begin() + static_cast<std::ptrdiff_t>(shown));
         std::string listed;
         for (std::size_t j = 0; j < shown; ++j)
             listed += (j ? ", " : "") + describe(system.equations[given[j]]);

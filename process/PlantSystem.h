@@ -44,6 +44,11 @@ struct TEquation {
     std::function<double(const TValues&)> residual;
     bool given = false; // a quantity the description gives
     int line = 0;       // where it is given
+    // Among given quantities that conflict, the order a message lists them in: what a user sets
+    // inside the plant (a component's parameter, the state of a stream within or leaving it) is
+    // more often the one given twice than the state of a stream entering it, and a composition
+    // least often.
+    enum class TRank { setting, inletState, composition } rank = TRank::setting;
 };
 
 // At most this many items in one message; the others are counted.
@@ -75,7 +80,8 @@ struct TSystem {
 
 // Throws PlantError unless every equation can be matched to its own unknown and every unknown to
 // its own equation. An over-specified system is told by the given quantities that conflict (one
-// set per equation too many, each set as small as the structure allows), an under-specified one
+// set per equation too many, each set as small as the structure allows, listed by rank), an
+// under-specified one
 // by the unknowns that one more given quantity could fix, nearest to the unknown left over first.
 // No list in the message grows with the system: past ten items it says how many more there are.
 void requireWellPosed(const TSystem& system);

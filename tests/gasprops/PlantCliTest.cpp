@@ -563,6 +563,19 @@ const PlantCase kPlantCases[] = {
      replaced(kGasTurbine, "efficiency = 0.88\n", "efficiency = 0.88\noutlet_pressure = 101.325\n"), 1,
      "gasprops: The plant is over-specified by 1: these fix the same quantities, remove one of them: stream "
      "exhaust: p given (line 14), gas_turbine turbine: outlet pressure given (line 36)\n"},
+    // What a user sets inside the plant comes before the inlets' states and, last, the shares of
+    // their compositions, which are rarely what was given twice.
+    {"ExhaustTemperatureGivenTwice",
+     replaced(kGasTurbine, "[streams.exhaust]\n", "[streams.exhaust]\nT = 750\n"), 1,
+     "gasprops: The plant is over-specified by 1: these fix the same quantities, remove one of them: the "
+     "plant: "
+     "net power given (line 2), stream hot: T given (line 11), stream exhaust: p given (line 14), stream "
+     "exhaust: T given (line 14), compressor compressor: pressure_ratio given (line 23), compressor "
+     "compressor: "
+     "isentropic efficiency given (line 23), combustion_chamber combustor: pressure_ratio given (line 30), "
+     "gas_turbine turbine: isentropic efficiency given (line 37), stream air: p given (line 5), stream air: "
+     "T "
+     "given (line 5), and 10 more\n"},
     {"PinchCrossed", replaced(kRecuperated, "T = 600\n", "T = 400\n"), 1,
      "gasprops: heat_exchanger recuperator (line 32): the pinch is crossed: the hot outlet at 400 K lies "
      "below the cold inlet at "},
