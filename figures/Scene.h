@@ -1,0 +1,77 @@
+#pragma once
+
+// A figure as what is drawn: filled or stroked paths and texts, in points (1/72 in) on a page of
+// width × height, y downwards. Each kind of figure of a plant is built once as a scene; the faces
+// only paint it: Qt's painter for the command line's files and the plant window, matplotlib for
+// Python. A scene is plain data, so the same plant gives the same scene, bit for bit.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace figures {
+
+struct TPoint {
+    double x;
+    double y;
+};
+
+// 0xRRGGBB.
+using TColour = std::uint32_t;
+
+enum class TDash { solid, dashed, dotted };
+
+struct TStroke {
+    TColour colour = 0x000000;
+    double width = 1; // [pt]
+    TDash dash = TDash::solid;
+};
+
+// What a shape shows, for a face that lets the user pick it: "stream:air", "component:AC";
+// empty for axes, frames and the like.
+using TItem = std::string;
+
+// A polyline, or a polygon when closed; an arrowhead at its last point when `arrow`.
+struct TPath {
+    std::vector<TPoint> points;
+    bool closed = false;
+    std::optional<TColour> fill;
+    std::optional<TStroke> stroke;
+    bool arrow = false;
+    TItem item;
+};
+
+enum class TAnchor { start, middle, end };
+
+// One line of text, its baseline's `anchor` point at `at`, turned by `angle` degrees
+// anticlockwise about it.
+struct TText {
+    TPoint at;
+    std::string text; // UTF-8
+    double size = 9;  // [pt]
+    TAnchor anchor = TAnchor::start;
+    TColour colour = 0x000000;
+    double angle = 0;
+    bool bold = false;
+    TItem item;
+};
+
+using TShape = std::variant<TPath, TText>;
+
+struct TScene {
+    double width = 0;  // [pt]
+    double height = 0; // [pt]
+    std::string title;
+    std::vector<TShape> shapes; // painted in order
+};
+
+// The font every face paints in (the Liberation fonts are installed with the product).
+inline constexpr const char* kFontFamily = "Liberation Sans";
+
+// The width of `text` at `size` in kFontFamily, from its glyphs' advance widths [pt]: what the
+// layouts use to size boxes and columns, so that no face has to measure text.
+double textWidth(std::string_view text, double size);
+
+} // namespace figures
