@@ -1,5 +1,6 @@
 // The Grassmann diagram: the plant's fuel exergy as a band from the left, each component's
-// destruction peeling off its lower edge in the order the matter flows, then the exergy lost with
+// destruction peeling off its lower edge in the plant's order (a plant file lists its components
+// along the flow, and a plant with a cycle has no other order to follow), then the exergy lost with
 // the streams that leave, the products going on to the right. Every band is the same number of
 // points per kW wide, so the picture is the exergy table to scale.
 
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <iterator>
 #include <numbers>
 
@@ -30,43 +30,10 @@ constexpr double kProductRun = 56; // the products' band beyond the last side ba
 constexpr double kLabelSize = 8.5;
 constexpr double kLine = 11; // between label lines
 
-// The components in the order the matter flows: from those the fuel streams enter, on along
-// their outlets, the first found first; those no stream leads to after, in the plant's order.
-std::vector<std::string> flowOrder(const process::TPlantDescription& plant,
-                                   const process::TPlantSolution& solution) {
-    const std::vector<process::TComponentResult>& components = solution.components;
-    std::vector<std::string> fuels = plant.exergy.fuelStreams;
-    for (const process::TFuelInput& fuel : solution.fuels)
-        fuels.push_back(fuel.stream);
-    std::vector<bool> placed(components.size(), false);
-    std::vector<std::string> order;
-    std::deque<std::size_t> queue;
-    const auto takeFrom = [&](const std::vector<std::string>& streams) {
-        for (std::size_t c = 0; c < components.size(); ++c)
-            if (!placed[c] && std::ranges::any_of(components[c].inlets, [&](const std::string& in) {
-                    return std::ranges::find(streams, in) != streams.end();
-                })) {
-                placed[c] = true;
-                queue.push_back(c);
-            }
-    };
-    takeFrom(fuels);
-    for (std::size_t first = 0;; ++first) {
-        while (!queue.empty()) {
-            const std::size_t c = queue.front();
-            queue.pop_front();
-            order.push_back(components[c].name);
-            takeFrom(components[c].outlets);
-        }
-        while (first < components.size() && placed[first])
-            ++first;
-        if (first == components.size())
-            break;
-        placed[first] = true;
-        queue.push_back(first);
-    }
-    return order;
-}
+// An arrowhead's length for a band `width` wide: a wide band's no longer than a narrow one's.
+double tipOf(double width) { return std::min(0.5 * width, 10.0) + 3; }
+// Where the side bands' labels begin, below the longest arrowhead.
+constexpr double kLabelDrop = 13 + 3 + 14;
 
 // A band leaving downwards from the trunk's lower edge at x, `width` wide: a quarter turn about
 // the trunk's corner, a run down to `end`, an arrowhead. Its horizontal extent is its width.
@@ -81,7 +48,7 @@ TPath sideBand(double x, double yTop, double width, double end, TColour fill, TI
         const double angle = std::numbers::pi / 2 * i / kArc;
         band.points.push_back({x + width * std::sin(angle), yCorner - width * std::cos(angle)});
     }
-    const double tip = 0.5 * width + 3;
+    const double tip = tipOf(width);
     band.points.push_back({x + width, end});
     band.points.push_back({x + width / 2, end + tip});
     band.points.push_back({x, end});
@@ -113,11 +80,8 @@ TScene exergyFlow(const process::TPlantDescription& plant, const process::TPlant
     const double scale = kFuelWidth / table.exF; // [pt/kW]
 
     std::vector<TSideBand> sides;
-    for (const std::string& name : flowOrder(plant, solution)) {
-        const auto row = std::ranges::find(table.rows, name, &process::TPlantRow::name);
-        if (row != table.rows.end())
-            sides.push_back({name, row->exergy.exD, row->yD, kDestructionColour, "component:" + name});
-    }
+    for (const process::TPlantRow& row : table.rows)
+        sides.push_back({row.name, row.exergy.exD, row.yD, kDestructionColour, "component:" + row.name});
     sides.push_back({"losses", table.exL, table.exL / table.exF, kLossColour, {}});
 
     TScene scene;
@@ -155,7 +119,7 @@ TScene exergyFlow(const process::TPlantDescription& plant, const process::TPlant
         lowerEdge.push_back({x, yTop});
         bands.push_back(sideBand(x, yTop, width, end, side.colour, side.item));
         const double centre = x + width / 2;
-        const double yLabel = end + 0.5 * width + 3 + 14;
+        const double yLabel = end + kLabelDrop;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             TText label =
                 text({centre, yLabel + i * kLine}, lines[i], kLabelSize, TAnchor::middle, kInkColour, i == 0);
@@ -181,7 +145,7 @@ TScene exergyFlow(const process::TPlantDescription& plant, const process::TPlant
     const double xTip = xProducts + kProductRun;
     products.points = {{xProducts, kTop},
                        {xTip, kTop},
-                       {xTip + 0.5 * productWidth + 3, kTop + productWidth / 2},
+                       {xTip + tipOf(productWidth), kTop + productWidth / 2},
                        {xTip, kTop + productWidth},
                        {xProducts, kTop + productWidth}};
     // The bands under their labels.
@@ -191,15 +155,15 @@ TScene exergyFlow(const process::TPlantDescription& plant, const process::TPlant
 
     std::vector<std::string> productLines{"products", kilowatts(table.exP), percent(table.epsilon)};
     if (plant.exergy.netPowerIsProduct)
-        productLines.push_back("net power " + kilowatts(solution.netPower));
+        productLines.push_back("net power: " + kilowatts(solution.netPower));
     const auto exergyOf = [&](const std::string& name) {
         const auto s = std::ranges::find(solution.streams, name, &process::TStreamResult::name);
         return s == solution.streams.end() ? 0.0 : s->exTotal;
     };
     for (const process::TStreamGain& gain : plant.exergy.productGains)
-        productLines.push_back(gain.to + " over " + gain.from + " " +
+        productLines.push_back(gain.to + " less " + gain.from + ": " +
                                kilowatts(exergyOf(gain.to) - exergyOf(gain.from)));
-    const double xLabel = xTip + 0.5 * productWidth + 3 + 8;
+    const double xLabel = xTip + tipOf(productWidth) + 8;
     const double yProducts = kTop + productWidth / 2 - kLine;
     for (std::size_t i = 0; i < productLines.size(); ++i)
         labels.push_back(text({xLabel, yProducts + i * kLine}, productLines[i], kLabelSize, TAnchor::start,
@@ -208,11 +172,7 @@ TScene exergyFlow(const process::TPlantDescription& plant, const process::TPlant
     std::ranges::move(labels, std::back_inserter(scene.shapes));
 
     scene.width = xLabel + widest(productLines, kLabelSize) + kMargin;
-    double deepest = 0;
-    for (const TSideBand& side : sides)
-        deepest = std::max(deepest, scale * std::max(side.exergy, 0.0));
-    scene.height =
-        std::max(end + 0.5 * deepest + 3 + 14 + 2 * kLine, yProducts + productLines.size() * kLine) + kMargin;
+    scene.height = std::max(end + kLabelDrop + 2 * kLine, yProducts + productLines.size() * kLine) + kMargin;
     return scene;
 }
 

@@ -43,7 +43,7 @@ TScene temperatureEntropy(const process::TPlantDescription&, const process::TPla
                        .width = kPlotWidth,
                        .height = kPlotHeight,
                        .x = niceAxis(sLow, sHigh, "s [kJ/(kg·K)]"),
-                       .y = niceAxis(TLow, THigh, "T [K]")};
+                       .y = niceAxis(TLow, THigh, "T [K]", 9)};
     TScene scene;
     scene.title = "Temperature against entropy";
     scene.width = chart.right() + kMargin;
@@ -79,7 +79,7 @@ TScene temperatureEntropy(const process::TPlantDescription&, const process::TPla
         const TPoint at = chart.at(state.s, state.T);
         scene.shapes.push_back(dot(at, 2.6, kInkColour, item));
         const double width = textWidth(state.stream, kLabelSize);
-        TBox box{at.x + 5, at.y - 11, at.x + 5 + width, at.y - 1};
+        TBox box{at.x + 5, at.y - 14, at.x + 5 + width, at.y - 4};
         for (int tries = 0;
              tries < 8 && std::ranges::any_of(taken, [&](const TBox& t) { return t.overlaps(box); });
              ++tries) {

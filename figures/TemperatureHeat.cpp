@@ -82,7 +82,8 @@ void drawPanel(TScene& scene, const process::TExchangerProfile& profile, double 
                                         TAnchor::start, kColdColour));
     }
     for (const process::TSectionProfile& section : profile.sections)
-        markGap(scene, chart, section.approach, section.approachName, TDash::dotted, -6);
+        if (section.approach)
+            markGap(scene, chart, *section.approach, section.approachName, TDash::dotted, -6);
     markGap(scene, chart, profile.pinch, "pinch", TDash::dashed, 6);
 }
 

@@ -117,11 +117,12 @@ TSectionProfile sectionProfile(const TPlantDescription& plant, const TPlantSolut
         section.points.push_back({QStart + f * heat, hot.T(f), cold.T(f)});
 
     const TProfilePoint& end = section.points.back();
-    section.approach = {section.QEnd, end.THot, end.TCold};
-    section.approachName = "approach";
     if (c.type == Type::economizer) {
-        section.approach.THot = water::saturationTemperature(cold.b->p);
+        section.approach = {section.QEnd, water::saturationTemperature(cold.b->p), end.TCold};
         section.approachName = "approach to saturation";
+    } else if (c.type != Type::evaporator && !cooledToSurroundings(c)) {
+        section.approach = {section.QEnd, end.THot, end.TCold};
+        section.approachName = "approach";
     }
     return section;
 }

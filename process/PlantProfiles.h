@@ -3,6 +3,7 @@
 #include "process/PlantDescription.h"
 #include "process/PlantSolver.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,10 @@ struct TSectionProfile {
     // water starts and ends boiling or condensing.
     std::vector<TProfilePoint> points;
     // The approach its rule measures: an economizer's water outlet below saturation, a
-    // superheater's steam outlet below the gas inlet, otherwise the terminal difference at the hot
-    // end (hot inlet over cold outlet).
-    TProfileMark approach = {};
+    // superheater's steam outlet below its gas inlet, an exchanger's terminal difference at the hot
+    // end (hot inlet over cold outlet); none for an evaporator, whose rule is the pinch, and for a
+    // condenser cooled by the surroundings.
+    std::optional<TProfileMark> approach = std::nullopt;
     std::string approachName = {}; // "approach to saturation", "approach"
 };
 

@@ -165,8 +165,8 @@ TEST(TemperatureHeat, ProfilesEndOnTheStreamsAndSpanTheHeat) {
 
 // The combined cycle's evaporator is given a pinch of 10 K: with the economizer's approach a
 // micro-kelvin (0 leaves the solver no slope) the water enters it saturated, and the smallest gap
-// of the whole boiler is that pinch, where the water starts boiling. With the economizer's 5 K the water warms in the evaporator first, and the
-// gap there can only be wider.
+// of the whole boiler is that pinch, where the water starts boiling. With the economizer's 5 K the water
+// warms in the evaporator first, and the gap there can only be wider.
 TEST(TemperatureHeat, SmallestGapIsThePinchGiven) {
     const TSolved& saturated = solved("combined-cycle.toml", "saturated feed", [](TPlantDescription& plant) {
         std::ranges::find(plant.components, "economizer", &process::TComponentDescription::name)
@@ -238,7 +238,8 @@ TEST(TemperatureHeat, ApproachIsTheOneGiven) {
             std::ranges::find(boiler.sections, c.economizer, &process::TSectionProfile::component);
         ASSERT_NE(section, boiler.sections.end());
         EXPECT_EQ(section->approachName, "approach to saturation");
-        EXPECT_NEAR(section->approach.gap(), c.approach, 1e-6);
+        ASSERT_TRUE(section->approach);
+        EXPECT_NEAR(section->approach->gap(), c.approach, 1e-6);
     }
 }
 
@@ -290,8 +291,9 @@ TEST(TemperatureEntropy, DomeLiesOnTheSaturationLine) {
             const water::TWaterState state = water::waterFromPs(p, point.s);
             EXPECT_NEAR(state.T, point.T, 1e-7 * point.T) << point.s;
             // On the line itself IF97 may answer the single phase, at the same T.
-            if (state.x)
+            if (state.x) {
                 EXPECT_NEAR(*state.x, quality, 1e-6) << point.T;
+            }
         }
     }
     EXPECT_NEAR(water::saturationPressure(373.15), 101.418, 0.001);
