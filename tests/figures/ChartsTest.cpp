@@ -163,6 +163,31 @@ TEST(TemperatureHeat, ProfilesEndOnTheStreamsAndSpanTheHeat) {
     }
 }
 
+// A panel per exchanger in the plant's order, a boiler's sections joined along their gas path
+// (the furnace's evaporator first in the boiler of steam-boiler-rankine), whichever section named.
+TEST(TemperatureHeat, BoilerSectionsShareAPanel) {
+    const struct {
+        const char* file;
+        const char* component;
+        std::vector<std::string> panels;
+    } cases[] = {
+        {"cgam.toml", "", {"APH", "boiler: EV, EC"}},
+        {"cgam.toml", "EC", {"boiler: EV, EC"}},
+        {"steam-boiler-rankine.toml", "", {"boiler: evaporator, superheater, economizer", "condenser"}},
+        {"combined-cycle.toml", "condenser", {"condenser"}},
+        {"regenerative-gas-turbine.toml", "", {"recuperator"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.component);
+        const TSolved& s = solved(c.file);
+        std::vector<std::string> panels;
+        for (const process::TExchangerProfile& profile :
+             process::exchangerProfiles(s.plant, s.solution, c.component))
+            panels.push_back(profile.name);
+        EXPECT_EQ(panels, c.panels);
+    }
+}
+
 // The combined cycle's evaporator is given a pinch of 10 K: with the economizer's approach a
 // micro-kelvin (0 leaves the solver no slope) the water enters it saturated, and the smallest gap
 // of the whole boiler is that pinch, where the water starts boiling. With the economizer's 5 K the water
