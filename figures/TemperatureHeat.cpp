@@ -7,6 +7,7 @@
 #include "process/PlantProfiles.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace figures {
 
@@ -17,6 +18,7 @@ constexpr double kPlotWidth = 440;
 constexpr double kPlotHeight = 220;
 constexpr double kTitleSpace = 34; // above a panel's plot: its title and the legend
 constexpr double kMarkSize = 8;
+constexpr double kStreamSize = 7.5;
 
 // A gap between the sides at Q, from the cold side's T up to the hot side's, with its name and
 // value beside it: right of the line, or left where the line stands at the panel's right edge.
@@ -37,12 +39,14 @@ void drawPanel(TScene& scene, const process::TExchangerProfile& profile, double 
             TLow = std::min({TLow, point.TCold, point.THot});
             THigh = std::max({THigh, point.TCold, point.THot});
         }
+    // Room above and below the curves for the streams' names.
     const TChart chart{.left = kMargin + kChartMargin.left,
                        .top = top + kTitleSpace,
                        .width = kPlotWidth,
                        .height = kPlotHeight,
                        .x = niceAxis(0, profile.heat, "Q [kW]"),
-                       .y = niceAxis(TLow, THigh, "T [K]", 5)};
+                       .y =
+                           niceAxis(TLow - 0.08 * (THigh - TLow), THigh + 0.08 * (THigh - TLow), "T [K]", 5)};
     scene.shapes.push_back(text({chart.left, top + 14}, profile.name, 11, TAnchor::start, kInkColour, true));
     // The legend, right-aligned on the title's line.
     double x = chart.right();
@@ -54,6 +58,18 @@ void drawPanel(TScene& scene, const process::TExchangerProfile& profile, double 
         x -= 34;
     }
     drawAxes(scene, chart);
+
+    // The streams at the panel's ends named, inside it: between a boiler's sections the gas is
+    // one stream and the names would crowd.
+    const auto streamName = [&](const std::string& stream, TPoint at, double below) {
+        if (stream.empty())
+            return;
+        const bool atLeft = at.x < chart.left + 0.5 * chart.width;
+        TText name = text({at.x + (atLeft ? 2 : -2), at.y + below}, stream, kStreamSize,
+                          atLeft ? TAnchor::start : TAnchor::end, kMutedColour);
+        name.item = "stream:" + stream;
+        scene.shapes.push_back(name);
+    };
 
     for (const process::TSectionProfile& section : profile.sections) {
         const TItem item = "component:" + section.component;
@@ -74,6 +90,15 @@ void drawPanel(TScene& scene, const process::TExchangerProfile& profile, double 
             cold.push_back(chart.at(point.Q, point.TCold));
         }
         const TPoint coldStart = cold.front();
+        // The hot side's name above its curve, the cold side's below.
+        if (&section == &profile.sections.front()) {
+            streamName(section.hotOutlet, hot.front(), -5);
+            streamName(section.coldInlet, cold.front(), 11);
+        }
+        if (&section == &profile.sections.back()) {
+            streamName(section.hotInlet, hot.back(), -5);
+            streamName(section.coldOutlet, cold.back(), 11);
+        }
         const TDash coldDash = section.coldInlet.empty() ? TDash::dashed : TDash::solid; // the surroundings
         scene.shapes.push_back(polyline(std::move(hot), {kHotColour, 1.8}, item));
         scene.shapes.push_back(polyline(std::move(cold), {kColdColour, 1.8, coldDash}, item));
@@ -81,10 +106,18 @@ void drawPanel(TScene& scene, const process::TExchangerProfile& profile, double 
             scene.shapes.push_back(text({coldStart.x + 4, coldStart.y - 4}, "surroundings", kMarkSize,
                                         TAnchor::start, kColdColour));
     }
-    for (const process::TSectionProfile& section : profile.sections)
-        if (section.approach)
+    // An approach that is the pinch too (an exchanger's hot end) is marked once, as both.
+    std::string pinchName = "pinch";
+    for (const process::TSectionProfile& section : profile.sections) {
+        if (!section.approach)
+            continue;
+        if (std::fabs(section.approach->Q - profile.pinch.Q) <= 1e-9 * profile.heat &&
+            std::fabs(section.approach->gap() - profile.pinch.gap()) <= 1e-9 * profile.pinch.THot)
+            pinchName = "pinch and " + section.approachName;
+        else
             markGap(scene, chart, *section.approach, section.approachName, TDash::dotted, -6);
-    markGap(scene, chart, profile.pinch, "pinch", TDash::dashed, 6);
+    }
+    markGap(scene, chart, profile.pinch, pinchName, TDash::dashed, 6);
 }
 
 } // namespace
