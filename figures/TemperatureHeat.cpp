@@ -46,7 +46,7 @@ void drawPanel(TScene& scene, const process::TExchangerProfile& profile, double 
                        .height = kPlotHeight,
                        .x = niceAxis(0, profile.heat, "Q [kW]"),
                        .y =
-                           niceAxis(TLow - 0.08 * (THigh - TLow), THigh + 0.08 * (THigh - TLow), "T [K]", 5)};
+                           niceAxis(TLow - 0.06 * (THigh - TLow), THigh + 0.08 * (THigh - TLow), "T [K]", 6)};
     scene.shapes.push_back(text({chart.left, top + 14}, profile.name, 11, TAnchor::start, kInkColour, true));
     // The legend, right-aligned on the title's line.
     double x = chart.right();

@@ -51,6 +51,25 @@ const process::TComponentResult& component(const TPlantSolution& s, const std::s
     return *at;
 }
 
+// The Rankine cycle's condenser cooled by a stream of water in place of the surroundings.
+const TSolved& cooledRankine() {
+    return solved("steam-boiler-rankine.toml", "cooled by water", [](TPlantDescription& plant) {
+        process::TStreamDescription cooling, warm;
+        cooling.name = "cooling water";
+        cooling.fluid = warm.fluid = process::TFluid::water;
+        cooling.T = 288.15;
+        cooling.p = 200;
+        cooling.massFlow = 1200;
+        warm.name = "warm water";
+        plant.streams.push_back(cooling);
+        plant.streams.push_back(warm);
+        auto condenser =
+            std::ranges::find(plant.components, "condenser", &process::TComponentDescription::name);
+        condenser->inlets.push_back("cooling water");
+        condenser->outlets.push_back("warm water");
+    });
+}
+
 const std::vector<std::string> kExamples = {"cgam.toml", "steam-boiler-rankine.toml", "combined-cycle.toml",
                                             "regenerative-gas-turbine.toml"};
 
@@ -124,12 +143,16 @@ TEST(ExergyFlow, BandsAreTheExergyTableToScale) {
 
 // --- Temperature against heat --------------------------------------------------------------------
 
-// The profiles end on the streams' temperatures at both ends, span the components' heat end to
-// end, and rise from the cold end to the hot one on both sides.
+// The profiles end on the streams' temperatures at both ends (a condenser's cold side at the
+// ambient T, or on its cooling stream's), span the components' heat end to end, and rise from the
+// cold end to the hot one on both sides.
 TEST(TemperatureHeat, ProfilesEndOnTheStreamsAndSpanTheHeat) {
-    for (const std::string& file : kExamples) {
-        SCOPED_TRACE(file);
-        const TSolved& s = solved(file);
+    std::vector<std::pair<std::string, const TSolved*>> plants{{"cooled by water", &cooledRankine()}};
+    for (const std::string& file : kExamples)
+        plants.emplace_back(file, &solved(file));
+    for (const auto& [name, plant] : plants) {
+        SCOPED_TRACE(name);
+        const TSolved& s = *plant;
         for (const process::TExchangerProfile& profile : process::exchangerProfiles(s.plant, s.solution)) {
             SCOPED_TRACE(profile.name);
             double Q = 0;
