@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -72,11 +73,24 @@ struct TScene {
 // stroke. Every face draws the same head.
 std::vector<TPoint> arrowHead(const TPath& path);
 
+// How every face draws what the data only names, so that they all draw it alike.
+
+// A path with `arrow`: its shaft, stopped where the head begins, and the head, a filled triangle
+// in the stroke's colour whose tip is the path's last point; sized by the stroke's width.
+struct TArrow {
+    std::vector<TPoint> shaft;
+    std::vector<TPoint> head;
+};
+TArrow arrowShape(const TPath& path);
+
+// A dash pattern, on and off lengths [pt]; empty for a solid line.
+std::vector<double> dashPattern(const TStroke& stroke);
+
 // The font every face paints in (the Liberation fonts are installed with the product).
 inline constexpr const char* kFontFamily = "Liberation Sans";
 
-// The width of `text` at `size` in kFontFamily, from its glyphs' advance widths [pt]: what the
-// layouts use to size boxes and columns, so that no face has to measure text.
-double textWidth(std::string_view text, double size);
+// The width of `text` at `size` in kFontFamily (its bold face when `bold`), from its glyphs' advance
+// widths [pt]: what the layouts use to size boxes and columns, so that no face has to measure text.
+double textWidth(std::string_view text, double size, bool bold = false);
 
 } // namespace figures
