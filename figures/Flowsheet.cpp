@@ -1,8 +1,649 @@
 #include "figures/PlantFigures.h"
 
+#include <graphviz/gvc.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <numbers>
+#include <stdexcept>
+
+// The flowsheet: Graphviz's dot lays the plant out from left to right, the components as nodes of
+// their symbols' size, each stream an edge from the component it leaves to the one it enters (a
+// stream entering or leaving the plant from or to a terminal, a small open circle). Graphviz only
+// places; everything is drawn here, so that no text is measured by it (its measures would depend on
+// the fonts of the machine) and the same plant gives the same scene everywhere:
+//   - a stream's name rides on a node of its own between the two ends, sized by textWidth, the
+//     stream passing straight through it under the name (as dot does with edge labels itself);
+//   - a component's name stands in a strip above its symbol, part of its node;
+//   - each edge leaves and enters its components at the side its port belongs to (a machine's
+//     inlet on the left, an exchanger's cold side from below, ...), and is carried on to the
+//     symbol across the strips.
+// Shaft power: every compressor, pump and turbine is joined by a dashed line to one generator,
+// "G", which stands for the plant's shafts and its net power: a turbine's line points into it, a
+// compressor's or pump's out of it. The plant's compressor and turbine may share a shaft (CGAM's do),
+// but the description does not say which, so the bus shows what the plant does in sum.
+
 namespace figures {
 
-// Not drawn yet.
-TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolution&) { return {}; }
+namespace {
+
+using process::TComponentType;
+using process::TFluid;
+
+constexpr TColour kGasColour = 0xC0504D;
+constexpr TColour kWaterColour = 0x1F77B4;
+constexpr TColour kPowerColour = 0x404040;
+constexpr TColour kSymbolColour = 0x262626;
+constexpr TColour kTableRuleColour = 0x808080;
+
+constexpr double kNameSize = 8;   // a component's name [pt]
+constexpr double kStreamSize = 7; // a stream's name
+constexpr double kTableSize = 7.5;
+constexpr double kStrip = 11;  // the strip above and below a symbol, for its name
+constexpr double kMargin = 12; // around the page
+constexpr double kSymbolStroke = 1.2;
+constexpr double kStreamStroke = 1.1;
+
+struct TSize {
+    double width;
+    double height;
+};
+
+// The symbols' sizes [pt], upright as drawn in a left-to-right flowsheet.
+TSize symbolSize(TComponentType type) {
+    switch (type) {
+    case TComponentType::compressor:
+    case TComponentType::gasTurbine:
+    case TComponentType::steamTurbine:
+        return {34, 40};
+    case TComponentType::pump:
+        return {24, 26};
+    case TComponentType::mixer:
+    case TComponentType::splitter:
+        return {12, 12};
+    case TComponentType::heatExchanger:
+        return {34, 34};
+    case TComponentType::combustionChamber:
+        return {44, 26};
+    case TComponentType::economizer:
+    case TComponentType::evaporator:
+    case TComponentType::superheater:
+        return {30, 46};
+    case TComponentType::condenser:
+        return {38, 34};
+    }
+    return {30, 30};
+}
+
+constexpr TSize kGeneratorSize{26, 26};
+
+bool isMachine(TComponentType type) {
+    return type == TComponentType::compressor || type == TComponentType::gasTurbine ||
+           type == TComponentType::steamTurbine || type == TComponentType::pump;
+}
+
+bool givesPower(TComponentType type) {
+    return type == TComponentType::gasTurbine || type == TComponentType::steamTurbine;
+}
+
+// The side of its symbol where a stream meets a component: the main path through from left to
+// right, the second path of an exchanger, boiler section or condenser (the cold side, the water,
+// the cooling) from below to above, a chamber's fuel from below.
+char portSide(TComponentType type, bool inlet, std::size_t index) {
+    switch (type) {
+    case TComponentType::heatExchanger:
+    case TComponentType::economizer:
+    case TComponentType::evaporator:
+    case TComponentType::superheater:
+    case TComponentType::condenser:
+        if (index == 1)
+            return inlet ? 's' : 'n';
+        return inlet ? 'w' : 'e';
+    case TComponentType::combustionChamber:
+        if (inlet && index == 1)
+            return 's';
+        return inlet ? 'w' : 'e';
+    default:
+        return inlet ? 'w' : 'e';
+    }
+}
+
+std::string fixed(double value, int decimals) {
+    if (std::round(value * std::pow(10, decimals)) == 0)
+        value = 0; // never "-0.0"
+    char buffer[64];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
+    return {buffer, end};
+}
+
+std::vector<TPoint> ellipse(TPoint c, double rx, double ry, int steps = 48) {
+    std::vector<TPoint> points;
+    for (int i = 0; i < steps; ++i) {
+        const double a = 2 * std::numbers::pi * i / steps;
+        points.push_back({c.x + rx * std::cos(a), c.y + ry * std::sin(a)});
+    }
+    return points;
+}
+
+// A coil from the symbol's bottom to its top, its runs `halfWidth` either side of the centre line.
+std::vector<TPoint> verticalCoil(TPoint c, double halfWidth, double halfHeight, int runs) {
+    std::vector<TPoint> points{{c.x, c.y + halfHeight}};
+    const double inner = 0.75 * halfHeight;
+    for (int i = 0; i <= runs; ++i) {
+        const double y = c.y + inner - 2 * inner * i / runs;
+        points.push_back({c.x + (i % 2 ? halfWidth : -halfWidth), y});
+    }
+    points.push_back({c.x, c.y - halfHeight});
+    return points;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The scene's pieces.
+
+class TSceneBuilder {
+public:
+    explicit TSceneBuilder(TScene& scene) : scene_(scene) {}
+
+    void polygon(std::vector<TPoint> points, const TItem& item, TColour fill = 0xFFFFFF) {
+        scene_.shapes.emplace_back(
+            TPath{std::move(points), true, fill, TStroke{kSymbolColour, kSymbolStroke}, false, item});
+    }
+    void line(std::vector<TPoint> points, const TItem& item, TStroke stroke, bool arrow = false) {
+        scene_.shapes.emplace_back(TPath{std::move(points), false, std::nullopt, stroke, arrow, item});
+    }
+    void text(TPoint at, std::string text, double size, TAnchor anchor, const TItem& item, TColour colour = 0,
+              bool bold = false) {
+        scene_.shapes.emplace_back(TText{at, std::move(text), size, anchor, colour, 0, bold, item});
+    }
+
+private:
+    TScene& scene_;
+};
+
+void drawSymbol(TSceneBuilder& draw, TComponentType type, TPoint c, const TItem& item) {
+    const TSize size = symbolSize(type);
+    const double hw = size.width / 2;
+    const double hh = size.height / 2;
+    const TStroke thin{kSymbolColour, 0.9};
+    switch (type) {
+    case TComponentType::compressor:
+    case TComponentType::pump:
+        // Narrowing downstream: the gas or water leaves denser than it came.
+        draw.polygon({{c.x - hw, c.y - hh},
+                      {c.x + hw, c.y - 0.45 * hh},
+                      {c.x + hw, c.y + 0.45 * hh},
+                      {c.x - hw, c.y + hh}},
+                     item);
+        break;
+    case TComponentType::gasTurbine:
+    case TComponentType::steamTurbine:
+        draw.polygon({{c.x - hw, c.y - 0.45 * hh},
+                      {c.x + hw, c.y - hh},
+                      {c.x + hw, c.y + hh},
+                      {c.x - hw, c.y + 0.45 * hh}},
+                     item);
+        break;
+    case TComponentType::mixer:
+        draw.polygon(ellipse(c, hw, hh, 24), item);
+        break;
+    case TComponentType::splitter:
+        draw.polygon(ellipse(c, hw, hh, 24), item, kSymbolColour);
+        break;
+    case TComponentType::heatExchanger:
+        draw.polygon(ellipse(c, hw, hh), item);
+        draw.line(verticalCoil(c, 0.45 * hw, hh, 4), item, thin);
+        break;
+    case TComponentType::combustionChamber: {
+        // A capsule with a flame.
+        std::vector<TPoint> capsule;
+        const double r = hh;
+        for (int i = 0; i <= 16; ++i) {
+            const double a = std::numbers::pi * (0.5 + static_cast<double>(i) / 16);
+            capsule.push_back({c.x - hw + r + r * std::cos(a), c.y - r * std::sin(a)});
+        }
+        for (int i = 0; i <= 16; ++i) {
+            const double a = std::numbers::pi * (1.5 + static_cast<double>(i) / 16);
+            capsule.push_back({c.x + hw - r + r * std::cos(a), c.y - r * std::sin(a)});
+        }
+        draw.polygon(std::move(capsule), item);
+        draw.polygon({{c.x, c.y - 0.6 * hh},
+                      {c.x + 0.25 * hh, c.y + 0.05 * hh},
+                      {c.x + 0.15 * hh, c.y + 0.5 * hh},
+                      {c.x - 0.15 * hh, c.y + 0.5 * hh},
+                      {c.x - 0.25 * hh, c.y + 0.05 * hh}},
+                     item, 0xF2A23C);
+        break;
+    }
+    case TComponentType::economizer:
+    case TComponentType::evaporator:
+    case TComponentType::superheater:
+        draw.polygon({{c.x - hw, c.y - hh}, {c.x + hw, c.y - hh}, {c.x + hw, c.y + hh}, {c.x - hw, c.y + hh}},
+                     item);
+        draw.line(verticalCoil(c, 0.55 * hw, hh, 6), item, thin);
+        break;
+    case TComponentType::condenser: {
+        // A shell with its hot well below.
+        std::vector<TPoint> shell{{c.x - hw, c.y - hh}, {c.x + hw, c.y - hh}};
+        for (int i = 0; i <= 16; ++i) {
+            const double a = std::numbers::pi * static_cast<double>(i) / 16;
+            shell.push_back({c.x + hw * std::cos(a), c.y + 0.1 * hh + 0.9 * hh * std::sin(a)});
+        }
+        draw.polygon(std::move(shell), item);
+        draw.line(verticalCoil(c, 0.5 * hw, hh, 4), item, thin);
+        break;
+    }
+    }
+}
+
+// Where a stream meets a symbol on `side`.
+TPoint portPoint(TPoint c, TSize size, char side) {
+    switch (side) {
+    case 'w':
+        return {c.x - size.width / 2, c.y};
+    case 'e':
+        return {c.x + size.width / 2, c.y};
+    case 'n':
+        return {c.x, c.y - size.height / 2};
+    default:
+        return {c.x, c.y + size.height / 2};
+    }
+}
+
+// A table of text, its first row the header; numbers right-aligned.
+struct TTableColumn {
+    std::string header;
+    bool number;
+};
+
+struct TTableRow {
+    std::vector<std::string> cells;
+    TColour colour;
+    TItem item;
+};
+
+TSize tableSize(const std::vector<TTableColumn>& columns, const std::vector<TTableRow>& rows,
+                std::vector<double>& widths) {
+    widths.assign(columns.size(), 0);
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        widths[k] = textWidth(columns[k].header, kTableSize, true);
+        for (const auto& row : rows)
+            widths[k] = std::max(widths[k], textWidth(row.cells[k], kTableSize));
+    }
+    double width = 0;
+    for (double w : widths)
+        width += w;
+    width += 10 * static_cast<double>(columns.size() - 1);
+    return {width, kTableSize * 1.5 * static_cast<double>(rows.size() + 1) + 4};
+}
+
+double drawTable(TSceneBuilder& draw, TPoint at, const std::vector<TTableColumn>& columns,
+                 const std::vector<TTableRow>& rows) {
+    std::vector<double> widths;
+    const TSize size = tableSize(columns, rows, widths);
+    const double rowHeight = kTableSize * 1.5;
+    std::vector<double> left(columns.size());
+    double x = at.x;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        left[k] = x;
+        x += widths[k] + 10;
+    }
+    const auto cellAt = [&](std::size_t k, double y) {
+        return columns[k].number ? TPoint{left[k] + widths[k], y} : TPoint{left[k], y};
+    };
+    double y = at.y + kTableSize;
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        draw.text(cellAt(k, y), columns[k].header, kTableSize,
+                  columns[k].number ? TAnchor::end : TAnchor::start, {}, 0, true);
+    const double rule = y + 0.45 * rowHeight;
+    draw.line({{at.x, rule}, {at.x + size.width, rule}}, {}, {kTableRuleColour, 0.6});
+    y += 4;
+    for (const auto& row : rows) {
+        y += rowHeight;
+        for (std::size_t k = 0; k < columns.size(); ++k)
+            draw.text(cellAt(k, y), row.cells[k], kTableSize,
+                      columns[k].number ? TAnchor::end : TAnchor::start, row.item, k == 0 ? row.colour : 0);
+    }
+    return size.height;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Graphviz: one layout at a time (its state is global), everything freed whatever happens.
+
+std::mutex graphvizMutex;
+
+struct TGraphviz {
+    GVC_t* context = gvContext();
+    Agraph_t* graph = nullptr;
+
+    TGraphviz() {
+        char name[] = "plant";
+        graph = agopen(name, Agdirected, nullptr);
+    }
+    ~TGraphviz() {
+        if (laidOut)
+            gvFreeLayout(context, graph);
+        agclose(graph);
+        gvFreeContext(context);
+    }
+    TGraphviz(const TGraphviz&) = delete;
+    TGraphviz& operator=(const TGraphviz&) = delete;
+
+    bool laidOut = false;
+};
+
+void set(void* object, const char* key, const std::string& value) {
+    std::string k(key);
+    std::string v(value);
+    std::string none;
+    agsafeset(object, k.data(), v.data(), none.data());
+}
+
+std::string inches(double points) { return fixed(points / 72, 4); }
+
+Agnode_t* addNode(Agraph_t* graph, const std::string& name, TSize size) {
+    std::string key(name);
+    Agnode_t* node = agnode(graph, key.data(), 1);
+    set(node, "width", inches(size.width));
+    set(node, "height", inches(size.height));
+    return node;
+}
+
+Agedge_t* addEdge(Agraph_t* graph, Agnode_t* tail, Agnode_t* head, const std::string& name, char tailPort,
+                  char headPort) {
+    std::string key(name);
+    Agedge_t* edge = agedge(graph, tail, head, key.data(), 1);
+    if (tailPort)
+        set(edge, "tailport", std::string(1, tailPort));
+    if (headPort)
+        set(edge, "headport", std::string(1, headPort));
+    return edge;
+}
+
+// The edge's spline as a polyline from its tail to its head, in Graphviz's points (y upwards).
+std::vector<TPoint> edgePoints(Agedge_t* edge) {
+    std::vector<TPoint> points;
+    const splines* spline = ED_spl(edge);
+    if (!spline)
+        return points;
+    constexpr int kSteps = 8; // per cubic piece
+    for (int b = 0; b < spline->size; ++b) {
+        const bezier& curve = spline->list[b];
+        for (int i = 0; i + 3 < curve.size; i += 3) {
+            const pointf* p = curve.list + i;
+            for (int s = (points.empty() ? 0 : 1); s <= kSteps; ++s) {
+                const double t = static_cast<double>(s) / kSteps;
+                const double u = 1 - t;
+                points.push_back({u * u * u * p[0].x + 3 * u * u * t * p[1].x + 3 * u * t * t * p[2].x +
+                                      t * t * t * p[3].x,
+                                  u * u * u * p[0].y + 3 * u * u * t * p[1].y + 3 * u * t * t * p[2].y +
+                                      t * t * t * p[3].y});
+            }
+        }
+    }
+    // dot turns the edges of a cycle round to rank them; their splines are meant to run from tail to
+    // head, but make sure.
+    if (points.size() >= 2) {
+        const pointf tail = ND_coord(agtail(edge));
+        const auto distance = [&](TPoint p) { return std::hypot(p.x - tail.x, p.y - tail.y); };
+        if (distance(points.back()) < distance(points.front()))
+            std::reverse(points.begin(), points.end());
+    }
+    return points;
+}
+
+struct TStreamEnds {
+    int from = -1; // the component it leaves, -1 for the surroundings
+    int to = -1;   // the component it enters
+    char fromSide = 'e';
+    char toSide = 'w';
+};
+
+} // namespace
+
+TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolution& solution) {
+    const auto& components = solution.components;
+    const auto& streams = solution.streams;
+
+    // Which component each stream leaves and enters, and at which side.
+    std::map<std::string, TStreamEnds, std::less<>> ends;
+    for (const auto& stream : streams)
+        ends[stream.name];
+    for (std::size_t c = 0; c < components.size(); ++c) {
+        for (std::size_t k = 0; k < components[c].inlets.size(); ++k) {
+            auto& e = ends[components[c].inlets[k]];
+            e.to = static_cast<int>(c);
+            e.toSide = portSide(components[c].type, true, k);
+        }
+        for (std::size_t k = 0; k < components[c].outlets.size(); ++k) {
+            auto& e = ends[components[c].outlets[k]];
+            e.from = static_cast<int>(c);
+            e.fromSide = portSide(components[c].type, false, k);
+        }
+    }
+    const bool hasGenerator =
+        std::any_of(components.begin(), components.end(), [](const auto& c) { return isMachine(c.type); });
+
+    // A component's node: its symbol, widened for its name, and a strip above and below.
+    std::vector<TSize> nodeSizes;
+    for (const auto& component : components) {
+        const TSize symbol = symbolSize(component.type);
+        nodeSizes.push_back(
+            {std::max(symbol.width, std::ceil(textWidth(component.name, kNameSize, true)) + 4),
+             symbol.height + 2 * kStrip});
+    }
+    const TSize generatorNode{kGeneratorSize.width + 40, kGeneratorSize.height + 2 * kStrip};
+    constexpr TSize kTerminal{4, 4};
+    const auto labelSize = [](const std::string& name) {
+        return TSize{std::ceil(textWidth(name, kStreamSize)) + 6, 2 * (kStreamSize + 3)};
+    };
+
+    struct TLaidOut {
+        std::vector<TPoint> componentCentres;
+        TPoint generatorCentre{};
+        std::vector<std::vector<TPoint>> streamPaths; // tail to head, through the label's node
+        std::vector<TPoint> labelCentres;
+        std::vector<std::vector<TPoint>> powerPaths; // machine to generator
+        double width = 0;
+        double height = 0;
+    } laid;
+
+    {
+        const std::lock_guard lock(graphvizMutex);
+        const auto errorLevel = agseterr(AGERR); // its warnings are no user's business
+        TGraphviz gv;
+        Agraph_t* g = gv.graph;
+        const auto graphAttribute = [&](const char* key, const char* value) {
+            std::string k(key), v(value);
+            agattr(g, AGRAPH, k.data(), v.data());
+        };
+        const auto nodeDefault = [&](const char* key, const char* value) {
+            std::string k(key), v(value);
+            agattr(g, AGNODE, k.data(), v.data());
+        };
+        const auto edgeDefault = [&](const char* key, const char* value) {
+            std::string k(key), v(value);
+            agattr(g, AGEDGE, k.data(), v.data());
+        };
+        graphAttribute("rankdir", "LR");
+        graphAttribute("nodesep", "0.25");
+        graphAttribute("ranksep", "0.2");
+        graphAttribute("ordering", "out");
+        nodeDefault("shape", "box");
+        nodeDefault("fixedsize", "true");
+        nodeDefault("label", "");
+        nodeDefault("width", "0.5");
+        nodeDefault("height", "0.5");
+        edgeDefault("dir", "none");
+        edgeDefault("tailport", "");
+        edgeDefault("headport", "");
+        edgeDefault("constraint", "true");
+
+        std::vector<Agnode_t*> componentNodes;
+        for (std::size_t c = 0; c < components.size(); ++c)
+            componentNodes.push_back(addNode(g, "component:" + components[c].name, nodeSizes[c]));
+        Agnode_t* generator = hasGenerator ? addNode(g, "generator", generatorNode) : nullptr;
+
+        struct TStreamEdges {
+            Agedge_t* toLabel;
+            Agedge_t* fromLabel;
+            Agnode_t* label;
+        };
+        std::vector<TStreamEdges> streamEdges;
+        for (const auto& stream : streams) {
+            const TStreamEnds& e = ends[stream.name];
+            Agnode_t* tail = e.from >= 0 ? componentNodes[static_cast<std::size_t>(e.from)]
+                                         : addNode(g, "from:" + stream.name, kTerminal);
+            Agnode_t* head = e.to >= 0 ? componentNodes[static_cast<std::size_t>(e.to)]
+                                       : addNode(g, "to:" + stream.name, kTerminal);
+            Agnode_t* label = addNode(g, "stream:" + stream.name, labelSize(stream.name));
+            streamEdges.push_back(
+                {addEdge(g, tail, label, "stream:" + stream.name, e.from >= 0 ? e.fromSide : 0, 'w'),
+                 addEdge(g, label, head, "stream:" + stream.name, 'e', e.to >= 0 ? e.toSide : 0), label});
+        }
+        std::vector<Agedge_t*> powerEdges;
+        for (std::size_t c = 0; c < components.size(); ++c) {
+            if (!isMachine(components[c].type))
+                continue;
+            Agedge_t* edge = addEdge(g, componentNodes[c], generator, "power:" + components[c].name, 's', 0);
+            set(edge, "constraint", "false");
+            powerEdges.push_back(edge);
+        }
+
+        if (gvLayout(gv.context, g, "dot") != 0) {
+            agseterr(errorLevel);
+            throw std::runtime_error("the flowsheet's layout failed (Graphviz)");
+        }
+        gv.laidOut = true;
+        agseterr(errorLevel);
+
+        // From Graphviz's points, y upwards from the bounding box's corner, to the page's.
+        const boxf box = GD_bb(g);
+        const auto page = [&](double x, double y) {
+            return TPoint{std::round((x - box.LL.x) * 100) / 100 + kMargin,
+                          std::round((box.UR.y - y) * 100) / 100 + kMargin};
+        };
+        const auto centre = [&](Agnode_t* node) { return page(ND_coord(node).x, ND_coord(node).y); };
+        const auto onPage = [&](std::vector<TPoint> points) {
+            for (auto& p : points)
+                p = page(p.x, p.y);
+            return points;
+        };
+        for (Agnode_t* node : componentNodes)
+            laid.componentCentres.push_back(centre(node));
+        if (generator)
+            laid.generatorCentre = centre(generator);
+        for (const auto& edges : streamEdges) {
+            auto path = onPage(edgePoints(edges.toLabel));
+            const auto rest = onPage(edgePoints(edges.fromLabel));
+            path.insert(path.end(), rest.begin(), rest.end());
+            laid.streamPaths.push_back(std::move(path));
+            laid.labelCentres.push_back(centre(edges.label));
+        }
+        for (Agedge_t* edge : powerEdges)
+            laid.powerPaths.push_back(onPage(edgePoints(edge)));
+        laid.width = box.UR.x - box.LL.x;
+        laid.height = box.UR.y - box.LL.y;
+    }
+
+    TScene scene;
+    scene.title = "flowsheet";
+    TSceneBuilder draw(scene);
+
+    // The streams first, so that the symbols cover their ends; each carried from its node's edge
+    // onto the symbol.
+    const auto carryOn = [&](std::vector<TPoint>& path, int component, char side, bool atEnd) {
+        if (component < 0 || path.empty())
+            return;
+        const auto c = static_cast<std::size_t>(component);
+        const TPoint onSymbol = portPoint(laid.componentCentres[c], symbolSize(components[c].type), side);
+        if (atEnd)
+            path.push_back(onSymbol);
+        else
+            path.insert(path.begin(), onSymbol);
+    };
+    for (std::size_t s = 0; s < streams.size(); ++s) {
+        const auto& stream = streams[s];
+        const TStreamEnds& e = ends[stream.name];
+        const TColour colour = stream.fluid == TFluid::water ? kWaterColour : kGasColour;
+        const TItem item = "stream:" + stream.name;
+        auto path = laid.streamPaths[s];
+        carryOn(path, e.from, e.fromSide, false);
+        carryOn(path, e.to, e.toSide, true);
+        if (e.from < 0 && !path.empty())
+            draw.polygon(ellipse(path.front(), 2.2, 2.2, 16), item);
+        if (e.to < 0 && !path.empty())
+            draw.polygon(ellipse(path.back(), 2.2, 2.2, 16), item);
+        draw.line(std::move(path), item, {colour, kStreamStroke}, true);
+        const TPoint label = laid.labelCentres[s];
+        draw.text({label.x, label.y - 3}, stream.name, kStreamSize, TAnchor::middle, item, colour);
+    }
+    for (std::size_t k = 0, c = 0; c < components.size(); ++c) {
+        if (!isMachine(components[c].type))
+            continue;
+        auto path = laid.powerPaths[k++];
+        carryOn(path, static_cast<int>(c), 's', false);
+        if (!givesPower(components[c].type))
+            std::reverse(path.begin(), path.end());
+        draw.line(std::move(path), "power:" + components[c].name, {kPowerColour, 0.9, TDash::dashed}, true);
+    }
+
+    for (std::size_t c = 0; c < components.size(); ++c) {
+        const auto& component = components[c];
+        const TItem item = "component:" + component.name;
+        const TPoint centre = laid.componentCentres[c];
+        drawSymbol(draw, component.type, centre, item);
+        // Above the symbol; beside the line of a stream leaving from its top.
+        const bool topTaken = std::any_of(component.outlets.begin(), component.outlets.end(),
+                                          [&](const std::string& s) { return ends[s].fromSide == 'n'; });
+        const double baseline = centre.y - symbolSize(component.type).height / 2 - 3;
+        draw.text({topTaken ? centre.x + 3 : centre.x, baseline}, component.name, kNameSize,
+                  topTaken ? TAnchor::start : TAnchor::middle, item, 0, true);
+    }
+    if (hasGenerator) {
+        const TPoint c = laid.generatorCentre;
+        draw.polygon(ellipse(c, kGeneratorSize.width / 2, kGeneratorSize.height / 2), "generator");
+        draw.text({c.x, c.y + 4}, "G", 11, TAnchor::middle, "generator", kSymbolColour, true);
+        draw.text({c.x, c.y + kGeneratorSize.height / 2 + 9}, "net " + fixed(solution.netPower, 0) + " kW",
+                  kNameSize, TAnchor::middle, "generator");
+    }
+
+    // The stream table beside the diagram, then the components' power and heat.
+    const double tableX = kMargin + laid.width + 24;
+    std::vector<TTableRow> streamRows;
+    for (const auto& stream : streams)
+        streamRows.push_back({{stream.name, fixed(stream.T, 2), fixed(stream.p, 2), fixed(stream.massFlow, 3),
+                               fixed(stream.exTotal, 1)},
+                              stream.fluid == TFluid::water ? kWaterColour : kGasColour,
+                              "stream:" + stream.name});
+    const std::vector<TTableColumn> streamColumns{
+        {"stream", false}, {"T [K]", true}, {"p [kPa]", true}, {"m [kg/s]", true}, {"E [kW]", true}};
+    double tableBottom = kMargin + drawTable(draw, {tableX, kMargin}, streamColumns, streamRows);
+    std::vector<TTableRow> componentRows;
+    for (const auto& component : components) {
+        if (!component.power && !component.heat)
+            continue;
+        componentRows.push_back({{component.name, component.power ? fixed(*component.power, 1) : "",
+                                  component.heat ? fixed(*component.heat, 1) : ""},
+                                 0,
+                                 "component:" + component.name});
+    }
+    std::vector<double> widths;
+    double tableWidth = tableSize(streamColumns, streamRows, widths).width;
+    if (!componentRows.empty()) {
+        const std::vector<TTableColumn> componentColumns{
+            {"component", false}, {"W [kW]", true}, {"Q [kW]", true}};
+        tableBottom += 12 + drawTable(draw, {tableX, tableBottom + 12}, componentColumns, componentRows);
+        tableWidth = std::max(tableWidth, tableSize(componentColumns, componentRows, widths).width);
+    }
+
+    scene.width = std::ceil(tableX + tableWidth + kMargin);
+    scene.height = std::ceil(std::max(kMargin + laid.height, tableBottom) + kMargin);
+    return scene;
+}
 
 } // namespace figures
