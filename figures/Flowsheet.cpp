@@ -3,8 +3,10 @@
 #include <graphviz/gvc.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -86,30 +88,13 @@ bool isMachine(TComponentType type) {
            type == TComponentType::steamTurbine || type == TComponentType::pump;
 }
 
-bool givesPower(TComponentType type) {
-    return type == TComponentType::gasTurbine || type == TComponentType::steamTurbine;
+bool isBoilerSection(TComponentType type) {
+    return type == TComponentType::economizer || type == TComponentType::evaporator ||
+           type == TComponentType::superheater;
 }
 
-// The side of its symbol where a stream meets a component: the main path through from left to
-// right, the second path of an exchanger, boiler section or condenser (the cold side, the water,
-// the cooling) from below to above, a chamber's fuel from below.
-char portSide(TComponentType type, bool inlet, std::size_t index) {
-    switch (type) {
-    case TComponentType::heatExchanger:
-    case TComponentType::economizer:
-    case TComponentType::evaporator:
-    case TComponentType::superheater:
-    case TComponentType::condenser:
-        if (index == 1)
-            return inlet ? 's' : 'n';
-        return inlet ? 'w' : 'e';
-    case TComponentType::combustionChamber:
-        if (inlet && index == 1)
-            return 's';
-        return inlet ? 'w' : 'e';
-    default:
-        return inlet ? 'w' : 'e';
-    }
+bool givesPower(TComponentType type) {
+    return type == TComponentType::gasTurbine || type == TComponentType::steamTurbine;
 }
 
 std::string fixed(double value, int decimals) {
@@ -165,27 +150,29 @@ private:
     TScene& scene_;
 };
 
-void drawSymbol(TSceneBuilder& draw, TComponentType type, TPoint c, const TItem& item) {
+// `mirrored`: for a main path from right to left.
+void drawSymbol(TSceneBuilder& draw, TComponentType type, TPoint c, bool mirrored, const TItem& item) {
     const TSize size = symbolSize(type);
     const double hw = size.width / 2;
+    const double along = mirrored ? -hw : hw; // half the width, downstream
     const double hh = size.height / 2;
     const TStroke thin{kSymbolColour, 0.9};
     switch (type) {
     case TComponentType::compressor:
     case TComponentType::pump:
         // Narrowing downstream: the gas or water leaves denser than it came.
-        draw.polygon({{c.x - hw, c.y - hh},
-                      {c.x + hw, c.y - 0.45 * hh},
-                      {c.x + hw, c.y + 0.45 * hh},
-                      {c.x - hw, c.y + hh}},
+        draw.polygon({{c.x - along, c.y - hh},
+                      {c.x + along, c.y - 0.45 * hh},
+                      {c.x + along, c.y + 0.45 * hh},
+                      {c.x - along, c.y + hh}},
                      item);
         break;
     case TComponentType::gasTurbine:
     case TComponentType::steamTurbine:
-        draw.polygon({{c.x - hw, c.y - 0.45 * hh},
-                      {c.x + hw, c.y - hh},
-                      {c.x + hw, c.y + hh},
-                      {c.x - hw, c.y + 0.45 * hh}},
+        draw.polygon({{c.x - along, c.y - 0.45 * hh},
+                      {c.x + along, c.y - hh},
+                      {c.x + along, c.y + hh},
+                      {c.x - along, c.y + 0.45 * hh}},
                      item);
         break;
     case TComponentType::mixer:
@@ -396,12 +383,171 @@ std::vector<TPoint> edgePoints(Agedge_t* edge) {
     return points;
 }
 
+// Where a stream runs: the component it leaves and the one it enters (-1: the surroundings), and
+// the sides of their symbols it leaves and enters by (0: as
+// Graphviz likes).
 struct TStreamEnds {
-    int from = -1; // the component it leaves, -1 for the surroundings
-    int to = -1;   // the component it enters
-    char fromSide = 'e';
-    char toSide = 'w';
+    int from = -1;
+    int to = -1;
+    char fromSide = 0;
+    char toSide = 0;
+    char labelIn = 0; // the sides of its name's node
+    char labelOut = 0;
+    // Not ranking the component it enters: a boiler section's water, which flows against the gas.
+    // The sections then stand in the gas's order, and a water cycle beside them, rather than the
+    // whole plant in one long row.
+    bool toFree = false;
 };
+
+struct TLaidOut {
+    std::vector<TPoint> componentCentres;
+    TPoint generatorCentre{};
+    std::vector<std::vector<TPoint>> streamPaths; // tail to head, through the name's node
+    std::vector<TPoint> labelCentres;
+    std::vector<std::vector<TPoint>> powerPaths; // machine to generator
+    double width = 0;
+    double height = 0;
+};
+
+// What Graphviz is given: the nodes' sizes and the edges' sides.
+struct TLayoutInput {
+    const std::vector<process::TComponentResult>& components;
+    const std::vector<process::TStreamResult>& streams;
+    const std::vector<TStreamEnds>& ends; // by stream
+    const std::vector<TSize>& nodeSizes;  // by component
+    const std::vector<char>& powerSides;  // by component: 0 for no shaft
+    bool hasGenerator;
+};
+
+constexpr TSize kGeneratorNode{kGeneratorSize.width + 40, kGeneratorSize.height + 2 * kStrip};
+constexpr TSize kTerminal{4, 4};
+
+TSize labelSize(const std::string& name) {
+    return {std::ceil(textWidth(name, kStreamSize)) + 6, 2 * (kStreamSize + 3)};
+}
+
+TLaidOut layOut(const TLayoutInput& input) {
+    const auto& components = input.components;
+    const auto& streams = input.streams;
+    TLaidOut laid;
+    const std::lock_guard lock(graphvizMutex);
+    const auto errorLevel = agseterr(AGERR); // its warnings are no user's business
+    TGraphviz gv;
+    Agraph_t* g = gv.graph;
+    const auto attribute = [&](int kind, const char* key, const char* value) {
+        std::string k(key), v(value);
+        agattr(g, kind, k.data(), v.data());
+    };
+    attribute(AGRAPH, "rankdir", "LR");
+    attribute(AGRAPH, "nodesep", "0.25");
+    attribute(AGRAPH, "ranksep", "0.2");
+    attribute(AGNODE, "shape", "box");
+    attribute(AGNODE, "fixedsize", "true");
+    attribute(AGNODE, "label", "");
+    attribute(AGNODE, "width", "0.5");
+    attribute(AGNODE, "height", "0.5");
+    attribute(AGEDGE, "dir", "none");
+    attribute(AGEDGE, "tailport", "");
+    attribute(AGEDGE, "headport", "");
+    attribute(AGEDGE, "weight", "1");
+    attribute(AGEDGE, "constraint", "true");
+
+    std::vector<Agnode_t*> componentNodes;
+    for (std::size_t c = 0; c < components.size(); ++c)
+        componentNodes.push_back(addNode(g, "component:" + components[c].name, input.nodeSizes[c]));
+    Agnode_t* generator = input.hasGenerator ? addNode(g, "generator", kGeneratorNode) : nullptr;
+
+    struct TStreamEdges {
+        Agedge_t* toLabel;
+        Agedge_t* fromLabel;
+        Agnode_t* label;
+    };
+    std::vector<TStreamEdges> streamEdges;
+    for (std::size_t s = 0; s < streams.size(); ++s) {
+        const std::string& name = streams[s].name;
+        const TStreamEnds& e = input.ends[s];
+        Agnode_t* tail = e.from >= 0 ? componentNodes[static_cast<std::size_t>(e.from)]
+                                     : addNode(g, "from:" + name, kTerminal);
+        Agnode_t* head =
+            e.to >= 0 ? componentNodes[static_cast<std::size_t>(e.to)] : addNode(g, "to:" + name, kTerminal);
+        Agnode_t* label = addNode(g, "stream:" + name, labelSize(name));
+        Agedge_t* toLabel = addEdge(g, tail, label, "stream:" + name, e.fromSide, e.labelIn);
+        Agedge_t* fromLabel = addEdge(g, label, head, "stream:" + name, e.labelOut, e.toSide);
+        if (e.toFree)
+            set(fromLabel, "constraint", "false");
+        streamEdges.push_back({toLabel, fromLabel, label});
+    }
+    // The shafts after the streams, and weightless: they rank the generator after the machines but
+    // pull nothing.
+    std::vector<Agedge_t*> powerEdges;
+    for (std::size_t c = 0; c < components.size(); ++c) {
+        if (!isMachine(components[c].type))
+            continue;
+        Agedge_t* edge =
+            addEdge(g, componentNodes[c], generator, "power:" + components[c].name, input.powerSides[c], 0);
+        set(edge, "weight", "0");
+        powerEdges.push_back(edge);
+    }
+
+    if (gvLayout(gv.context, g, "dot") != 0) {
+        agseterr(errorLevel);
+        throw std::runtime_error("the flowsheet's layout failed (Graphviz)");
+    }
+    gv.laidOut = true;
+    agseterr(errorLevel);
+
+    // From Graphviz's points, y upwards from the bounding box's corner, to the page's, to 1/100 pt.
+    const boxf box = GD_bb(g);
+    const auto page = [&](double x, double y) {
+        return TPoint{std::round((x - box.LL.x) * 100) / 100 + kMargin,
+                      std::round((box.UR.y - y) * 100) / 100 + kMargin};
+    };
+    const auto centre = [&](Agnode_t* node) { return page(ND_coord(node).x, ND_coord(node).y); };
+    const auto onPage = [&](std::vector<TPoint> points) {
+        for (auto& p : points)
+            p = page(p.x, p.y);
+        return points;
+    };
+    for (Agnode_t* node : componentNodes)
+        laid.componentCentres.push_back(centre(node));
+    if (generator)
+        laid.generatorCentre = centre(generator);
+    for (const auto& edges : streamEdges) {
+        auto path = onPage(edgePoints(edges.toLabel));
+        const auto rest = onPage(edgePoints(edges.fromLabel));
+        path.insert(path.end(), rest.begin(), rest.end());
+        laid.streamPaths.push_back(std::move(path));
+        laid.labelCentres.push_back(centre(edges.label));
+    }
+    for (Agedge_t* edge : powerEdges)
+        laid.powerPaths.push_back(onPage(edgePoints(edge)));
+    laid.width = box.UR.x - box.LL.x;
+    laid.height = box.UR.y - box.LL.y;
+    return laid;
+}
+
+// A way through a symbol: the sides a path enters and leaves by.
+struct TOrientation {
+    char in;
+    char out;
+};
+
+constexpr std::array<TOrientation, 4> kWays{{{'w', 'e'}, {'e', 'w'}, {'s', 'n'}, {'n', 's'}}};
+
+bool isAcross(const TOrientation& way) { return way.in == 'w' || way.in == 'e'; }
+
+bool hasSecondPath(const process::TComponentResult& component) {
+    switch (component.type) {
+    case TComponentType::heatExchanger:
+    case TComponentType::economizer:
+    case TComponentType::evaporator:
+    case TComponentType::superheater:
+    case TComponentType::condenser:
+        return component.inlets.size() > 1 && component.outlets.size() > 1;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -409,20 +555,19 @@ TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolutio
     const auto& components = solution.components;
     const auto& streams = solution.streams;
 
-    // Which component each stream leaves and enters, and at which side.
-    std::map<std::string, TStreamEnds, std::less<>> ends;
-    for (const auto& stream : streams)
-        ends[stream.name];
+    // Which component each stream leaves and enters.
+    std::map<std::string, std::size_t, std::less<>> streamIndex;
+    for (std::size_t s = 0; s < streams.size(); ++s)
+        streamIndex[streams[s].name] = s;
+    std::vector<TStreamEnds> ends(streams.size());
     for (std::size_t c = 0; c < components.size(); ++c) {
-        for (std::size_t k = 0; k < components[c].inlets.size(); ++k) {
-            auto& e = ends[components[c].inlets[k]];
-            e.to = static_cast<int>(c);
-            e.toSide = portSide(components[c].type, true, k);
-        }
-        for (std::size_t k = 0; k < components[c].outlets.size(); ++k) {
-            auto& e = ends[components[c].outlets[k]];
-            e.from = static_cast<int>(c);
-            e.fromSide = portSide(components[c].type, false, k);
+        for (const auto& name : components[c].inlets)
+            ends[streamIndex.at(name)].to = static_cast<int>(c);
+        for (const auto& name : components[c].outlets)
+            ends[streamIndex.at(name)].from = static_cast<int>(c);
+        if (isBoilerSection(components[c].type) && hasSecondPath(components[c])) {
+            TStreamEnds& water = ends[streamIndex.at(components[c].inlets[1])];
+            water.toFree = water.from >= 0;
         }
     }
     const bool hasGenerator =
@@ -436,118 +581,101 @@ TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolutio
             {std::max(symbol.width, std::ceil(textWidth(component.name, kNameSize, true)) + 4),
              symbol.height + 2 * kStrip});
     }
-    const TSize generatorNode{kGeneratorSize.width + 40, kGeneratorSize.height + 2 * kStrip};
-    constexpr TSize kTerminal{4, 4};
-    const auto labelSize = [](const std::string& name) {
-        return TSize{std::ceil(textWidth(name, kStreamSize)) + 6, 2 * (kStreamSize + 3)};
-    };
+    std::vector<char> powerSides(components.size(), 0);
 
-    struct TLaidOut {
-        std::vector<TPoint> componentCentres;
-        TPoint generatorCentre{};
-        std::vector<std::vector<TPoint>> streamPaths; // tail to head, through the label's node
-        std::vector<TPoint> labelCentres;
-        std::vector<std::vector<TPoint>> powerPaths; // machine to generator
-        double width = 0;
-        double height = 0;
-    } laid;
-
-    {
-        const std::lock_guard lock(graphvizMutex);
-        const auto errorLevel = agseterr(AGERR); // its warnings are no user's business
-        TGraphviz gv;
-        Agraph_t* g = gv.graph;
-        const auto graphAttribute = [&](const char* key, const char* value) {
-            std::string k(key), v(value);
-            agattr(g, AGRAPH, k.data(), v.data());
-        };
-        const auto nodeDefault = [&](const char* key, const char* value) {
-            std::string k(key), v(value);
-            agattr(g, AGNODE, k.data(), v.data());
-        };
-        const auto edgeDefault = [&](const char* key, const char* value) {
-            std::string k(key), v(value);
-            agattr(g, AGEDGE, k.data(), v.data());
-        };
-        graphAttribute("rankdir", "LR");
-        graphAttribute("nodesep", "0.25");
-        graphAttribute("ranksep", "0.2");
-        graphAttribute("ordering", "out");
-        nodeDefault("shape", "box");
-        nodeDefault("fixedsize", "true");
-        nodeDefault("label", "");
-        nodeDefault("width", "0.5");
-        nodeDefault("height", "0.5");
-        edgeDefault("dir", "none");
-        edgeDefault("tailport", "");
-        edgeDefault("headport", "");
-        edgeDefault("constraint", "true");
-
-        std::vector<Agnode_t*> componentNodes;
-        for (std::size_t c = 0; c < components.size(); ++c)
-            componentNodes.push_back(addNode(g, "component:" + components[c].name, nodeSizes[c]));
-        Agnode_t* generator = hasGenerator ? addNode(g, "generator", generatorNode) : nullptr;
-
-        struct TStreamEdges {
-            Agedge_t* toLabel;
-            Agedge_t* fromLabel;
-            Agnode_t* label;
-        };
-        std::vector<TStreamEdges> streamEdges;
-        for (const auto& stream : streams) {
-            const TStreamEnds& e = ends[stream.name];
-            Agnode_t* tail = e.from >= 0 ? componentNodes[static_cast<std::size_t>(e.from)]
-                                         : addNode(g, "from:" + stream.name, kTerminal);
-            Agnode_t* head = e.to >= 0 ? componentNodes[static_cast<std::size_t>(e.to)]
-                                       : addNode(g, "to:" + stream.name, kTerminal);
-            Agnode_t* label = addNode(g, "stream:" + stream.name, labelSize(stream.name));
-            streamEdges.push_back(
-                {addEdge(g, tail, label, "stream:" + stream.name, e.from >= 0 ? e.fromSide : 0, 'w'),
-                 addEdge(g, label, head, "stream:" + stream.name, 'e', e.to >= 0 ? e.toSide : 0), label});
-        }
-        std::vector<Agedge_t*> powerEdges;
+    // Laid out first as Graphviz likes, to see which way each path runs; then again with each
+    // stream meeting its symbols at the sides that face that way (a machine's main path through
+    // from left to right, or from right to left where the plant turns back, an exchanger's other
+    // side across it from below or from above) and the shafts leaving towards the generator;
+    // until the sides stay, four times at most.
+    const TLayoutInput input{components, streams, ends, nodeSizes, powerSides, hasGenerator};
+    std::vector<bool> mirrored(components.size(), false);
+    const auto choose = [&](const TLaidOut& first) {
         for (std::size_t c = 0; c < components.size(); ++c) {
-            if (!isMachine(components[c].type))
+            const auto& component = components[c];
+            if (component.inlets.empty() || component.outlets.empty())
                 continue;
-            Agedge_t* edge = addEdge(g, componentNodes[c], generator, "power:" + components[c].name, 's', 0);
-            set(edge, "constraint", "false");
-            powerEdges.push_back(edge);
+            const TPoint centre = first.componentCentres[c];
+            const TSize symbol = symbolSize(component.type);
+            // The paths through the symbol: the main one (a mixer's inlets or a splitter's outlets all
+            // on one side), then an exchanger's other side or a chamber's fuel.
+            const std::vector<std::string> mainIn =
+                component.type == TComponentType::mixer ? component.inlets : std::vector{component.inlets[0]};
+            const std::vector<std::string> mainOut = component.type == TComponentType::splitter
+                                                         ? component.outlets
+                                                         : std::vector{component.outlets[0]};
+            const bool second = hasSecondPath(component);
+            const bool fuel =
+                component.type == TComponentType::combustionChamber && component.inlets.size() > 1;
+            // The ways each may run, as the sides it enters and leaves by: the main path across the
+            // page (a heat exchanger's also up or down), the other at right angles to it.
+            const std::vector<TOrientation> mainWays = component.type == TComponentType::heatExchanger
+                                                           ? std::vector(kWays.begin(), kWays.end())
+                                                           : std::vector(kWays.begin(), kWays.begin() + 2);
+            // The choice whose sides lie nearest the streams' names where Graphviz put them freely.
+            const auto distance = [&](const std::string& name, char side) {
+                const TPoint port = portPoint(centre, symbol, side);
+                const TPoint label = first.labelCentres[streamIndex.at(name)];
+                return std::hypot(port.x - label.x, port.y - label.y);
+            };
+            double best = std::numeric_limits<double>::infinity();
+            TOrientation bestMain{}, bestOther{};
+            for (const TOrientation& way : mainWays) {
+                double cost = 0;
+                for (const auto& name : mainIn)
+                    cost += distance(name, way.in);
+                for (const auto& name : mainOut)
+                    cost += distance(name, way.out);
+                for (const TOrientation& other : kWays) {
+                    if (isAcross(other) == isAcross(way))
+                        continue;
+                    double total = cost;
+                    if (second)
+                        total += distance(component.inlets[1], other.in) +
+                                 distance(component.outlets[1], other.out);
+                    else if (fuel)
+                        total += distance(component.inlets[1], other.in);
+                    if (total < best) {
+                        best = total;
+                        bestMain = way;
+                        bestOther = other;
+                    }
+                }
+            }
+            mirrored[c] = bestMain.in == 'e';
+            for (const auto& name : mainIn)
+                ends[streamIndex.at(name)].toSide = bestMain.in;
+            for (const auto& name : mainOut)
+                ends[streamIndex.at(name)].fromSide = bestMain.out;
+            if (second || fuel)
+                ends[streamIndex.at(component.inlets[1])].toSide = bestOther.in;
+            if (second)
+                ends[streamIndex.at(component.outlets[1])].fromSide = bestOther.out;
+            if (isMachine(component.type))
+                powerSides[c] = first.generatorCentre.y < centre.y ? 'n' : 's';
         }
-
-        if (gvLayout(gv.context, g, "dot") != 0) {
-            agseterr(errorLevel);
-            throw std::runtime_error("the flowsheet's layout failed (Graphviz)");
+        // A name's node entered from the side of the stream's tail, left by the side of its head.
+        for (std::size_t s = 0; s < streams.size(); ++s) {
+            const auto& path = first.streamPaths[s];
+            const TPoint label = first.labelCentres[s];
+            ends[s].labelIn = path.empty() || path.front().x <= label.x ? 'w' : 'e';
+            ends[s].labelOut = path.empty() || path.back().x >= label.x ? 'e' : 'w';
         }
-        gv.laidOut = true;
-        agseterr(errorLevel);
-
-        // From Graphviz's points, y upwards from the bounding box's corner, to the page's.
-        const boxf box = GD_bb(g);
-        const auto page = [&](double x, double y) {
-            return TPoint{std::round((x - box.LL.x) * 100) / 100 + kMargin,
-                          std::round((box.UR.y - y) * 100) / 100 + kMargin};
-        };
-        const auto centre = [&](Agnode_t* node) { return page(ND_coord(node).x, ND_coord(node).y); };
-        const auto onPage = [&](std::vector<TPoint> points) {
-            for (auto& p : points)
-                p = page(p.x, p.y);
-            return points;
-        };
-        for (Agnode_t* node : componentNodes)
-            laid.componentCentres.push_back(centre(node));
-        if (generator)
-            laid.generatorCentre = centre(generator);
-        for (const auto& edges : streamEdges) {
-            auto path = onPage(edgePoints(edges.toLabel));
-            const auto rest = onPage(edgePoints(edges.fromLabel));
-            path.insert(path.end(), rest.begin(), rest.end());
-            laid.streamPaths.push_back(std::move(path));
-            laid.labelCentres.push_back(centre(edges.label));
-        }
-        for (Agedge_t* edge : powerEdges)
-            laid.powerPaths.push_back(onPage(edgePoints(edge)));
-        laid.width = box.UR.x - box.LL.x;
-        laid.height = box.UR.y - box.LL.y;
+    };
+    const auto sides = [&] {
+        std::string all;
+        for (const auto& e : ends)
+            all += {e.fromSide, e.toSide, e.labelIn, e.labelOut};
+        all.append(powerSides.begin(), powerSides.end());
+        return all;
+    };
+    TLaidOut laid = layOut(input);
+    for (int round = 0; round < 4; ++round) {
+        const std::string before = sides();
+        choose(laid);
+        if (sides() == before)
+            break;
+        laid = layOut(input);
     }
 
     TScene scene;
@@ -557,7 +685,7 @@ TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolutio
     // The streams first, so that the symbols cover their ends; each carried from its node's edge
     // onto the symbol.
     const auto carryOn = [&](std::vector<TPoint>& path, int component, char side, bool atEnd) {
-        if (component < 0 || path.empty())
+        if (component < 0 || side == 0 || path.empty())
             return;
         const auto c = static_cast<std::size_t>(component);
         const TPoint onSymbol = portPoint(laid.componentCentres[c], symbolSize(components[c].type), side);
@@ -568,7 +696,7 @@ TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolutio
     };
     for (std::size_t s = 0; s < streams.size(); ++s) {
         const auto& stream = streams[s];
-        const TStreamEnds& e = ends[stream.name];
+        const TStreamEnds& e = ends[s];
         const TColour colour = stream.fluid == TFluid::water ? kWaterColour : kGasColour;
         const TItem item = "stream:" + stream.name;
         auto path = laid.streamPaths[s];
@@ -586,7 +714,7 @@ TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolutio
         if (!isMachine(components[c].type))
             continue;
         auto path = laid.powerPaths[k++];
-        carryOn(path, static_cast<int>(c), 's', false);
+        carryOn(path, static_cast<int>(c), powerSides[c], false);
         if (!givesPower(components[c].type))
             std::reverse(path.begin(), path.end());
         draw.line(std::move(path), "power:" + components[c].name, {kPowerColour, 0.9, TDash::dashed}, true);
@@ -596,10 +724,16 @@ TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolutio
         const auto& component = components[c];
         const TItem item = "component:" + component.name;
         const TPoint centre = laid.componentCentres[c];
-        drawSymbol(draw, component.type, centre, item);
-        // Above the symbol; beside the line of a stream leaving from its top.
-        const bool topTaken = std::any_of(component.outlets.begin(), component.outlets.end(),
-                                          [&](const std::string& s) { return ends[s].fromSide == 'n'; });
+        drawSymbol(draw, component.type, centre, mirrored[c], item);
+        // Above the symbol; beside the line of a stream or shaft that meets its top.
+        const auto atTop = [&](const std::vector<std::string>& names, bool inlets) {
+            return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+                const TStreamEnds& e = ends[streamIndex.at(name)];
+                return (inlets ? e.toSide : e.fromSide) == 'n';
+            });
+        };
+        const bool topTaken =
+            atTop(component.inlets, true) || atTop(component.outlets, false) || powerSides[c] == 'n';
         const double baseline = centre.y - symbolSize(component.type).height / 2 - 3;
         draw.text({topTaken ? centre.x + 3 : centre.x, baseline}, component.name, kNameSize,
                   topTaken ? TAnchor::start : TAnchor::middle, item, 0, true);

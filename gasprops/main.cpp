@@ -311,48 +311,49 @@ std::string footer() {
                 "range (status 1; in water-table the row keeps T, p and the message). A missing, partial "
                 "or doubled pair is a usage error (status 2)."},
                true) +
-           topic(
-               "Plants",
-               {"gasprops plant FILE solves the plant a plant file describes (TOML: its streams, its "
-                "components and what counts as its exergy fuel and product; see docs/plant-file.md) as a "
-                "network: every stream's state and flow, every component's power or heat and exergy "
-                "balance, and the plant's exergy table, all at once by Newton's method. FILE - reads the "
-                "plant from standard input. The output, in every format: the streams (fluid, T [K], p "
-                "[kPa], m [kg/s], n [kmol/s], h and s as state writes a gas's, per kmol, and water writes "
-                "water's, per kg, x for water in the dome, the enthalpy rates H, sensible, and H_total, "
-                "formation included, ex_flow, ex_chem and ex_total [kW]); the components (type, power or "
-                "heat [kW], ex_F, ex_P, ex_D [kW], epsilon, y_D = ex_D over the plant's ex_F, y_D_star = "
-                "ex_D over the plant's ex_D); the fuels burnt (LHV [kJ/kmol], heat_input = n LHV [kW]); "
-                "the plant's ex_F, ex_P, ex_D, ex_L [kW], epsilon, net power and heat input [kW], "
-                "first_law_efficiency = net power over heat input, with the residuals of its energy and "
-                "exergy balances; the solver's iterations and final residual; and with an [economics] "
-                "table the exergy costs of the streams, components and products and the plant's. Json "
-                "also gives each "
-                "gas stream's composition and each component's inlets and outlets; markdown writes a "
-                "table per part. --table writes one part alone; csv always writes one, the streams by "
-                "default, its header naming each column's unit (h [kJ/kmol] for the gas streams, h "
-                "[kJ/kg] for water). "
-                "A plant file that cannot be read, or a plant that cannot be solved (a quantity that "
-                "nothing fixes or that is given twice, a physical impossibility, no convergence), ends "
-                "with status 1 and a message that names the stream or component, and the file's line "
-                "where there is one.",
-                "gasprops optimise FILE works the file's [optimise] table (docs/guide/optimise.md): its "
-                "decision variables, each a component's parameter or a stream's given quantity within "
-                "bounds, chosen for the least or most of one reported quantity under constraints on "
-                "others, each evaluation the plant solved from the last. It writes the optimum (the "
-                "objective, the method, the plants solved, why the search stopped), the variables "
-                "(those at a bound marked), the constraints (the active marked), then the plant's whole "
-                "report there. On a terminal, standard error shows a line per improvement.",
-                "gasprops plant FILE --figure KIND --output FILE draws the solved plant in place of its "
-                "report (docs/guide/figures.md): flowsheet, the components as their symbols and the "
-                "streams as arrows with their names (gas red, water blue), the machines' shaft power dashed "
-                "to a generator G, beside a table of the streams' T [K], p [kPa], m [kg/s] and total exergy "
-                "E [kW] and of the components' power W and heat Q [kW]; exergy, the Grassmann diagram of "
-                "the plant's exergy; tq, the temperatures against the heat passed in each heat exchanger, "
-                "or with --component NAME in that exchanger or the whole boiler of that section; ts, the "
-                "water's states on the T-s plane with the saturation dome. The extension chooses the "
-                "format: .svg, .png (2 pixels per point) or .pdf; the same plant gives the same bytes. "
-                "Warnings are printed as for the report; nothing is written on standard output."}) +
+           topic("Plants",
+                 {"gasprops plant FILE solves the plant a plant file describes (TOML: its streams, its "
+                  "components and what counts as its exergy fuel and product; see docs/plant-file.md) as a "
+                  "network: every stream's state and flow, every component's power or heat and exergy "
+                  "balance, and the plant's exergy table, all at once by Newton's method. FILE - reads the "
+                  "plant from standard input. The output, in every format: the streams (fluid, T [K], p "
+                  "[kPa], m [kg/s], n [kmol/s], h and s as state writes a gas's, per kmol, and water writes "
+                  "water's, per kg, x for water in the dome, the enthalpy rates H, sensible, and H_total, "
+                  "formation included, ex_flow, ex_chem and ex_total [kW]); the components (type, power or "
+                  "heat [kW], ex_F, ex_P, ex_D [kW], epsilon, y_D = ex_D over the plant's ex_F, y_D_star = "
+                  "ex_D over the plant's ex_D); the fuels burnt (LHV [kJ/kmol], heat_input = n LHV [kW]); "
+                  "the plant's ex_F, ex_P, ex_D, ex_L [kW], epsilon, net power and heat input [kW], "
+                  "first_law_efficiency = net power over heat input, with the residuals of its energy and "
+                  "exergy balances; the solver's iterations and final residual; and with an [economics] "
+                  "table the exergy costs of the streams, components and products and the plant's. Json "
+                  "also gives each "
+                  "gas stream's composition and each component's inlets and outlets; markdown writes a "
+                  "table per part. --table writes one part alone; csv always writes one, the streams by "
+                  "default, its header naming each column's unit (h [kJ/kmol] for the gas streams, h "
+                  "[kJ/kg] for water). "
+                  "A plant file that cannot be read, or a plant that cannot be solved (a quantity that "
+                  "nothing fixes or that is given twice, a physical impossibility, no convergence), ends "
+                  "with status 1 and a message that names the stream or component, and the file's line "
+                  "where there is one.",
+                  "gasprops optimise FILE works the file's [optimise] table (docs/guide/optimise.md): its "
+                  "decision variables, each a component's parameter or a stream's given quantity within "
+                  "bounds, chosen for the least or most of one reported quantity under constraints on "
+                  "others, each evaluation the plant solved from the last. It writes the optimum (the "
+                  "objective, the method, the plants solved, why the search stopped), the variables "
+                  "(those at a bound marked), the constraints (the active marked), then the plant's whole "
+                  "report there. On a terminal, standard error shows a line per improvement."}) +
+           topic("Figures",
+                 {"gasprops plant FILE --figure KIND --output FILE draws the solved plant in place of its "
+                  "report (docs/guide/figures.md): flowsheet, the components as their symbols and the "
+                  "streams as arrows with their names (gas red, water blue), the machines' shaft power "
+                  "dashed to a generator G, beside a table of the streams' T [K], p [kPa], m [kg/s] and "
+                  "total exergy E [kW] and of the components' power W and heat Q [kW]; exergy, the "
+                  "Grassmann diagram of the plant's exergy; tq, the temperatures against the heat passed "
+                  "in each heat exchanger, or with --component NAME in that exchanger or the whole boiler "
+                  "of that section; ts, the water's states on the T-s plane with the saturation dome. The "
+                  "extension chooses the format: .svg, .png (2 pixels per point) or .pdf; the same plant "
+                  "gives the same bytes. Warnings are printed as for the report; nothing is written on "
+                  "standard output."}) +
            topic("Warnings",
                  {"On standard error, never changing a result: fractions that do not sum to 1 to within "
                   "{stateSum}; a temperature outside {correlations} K, the range the correlations were "
@@ -794,6 +795,11 @@ int run(int argc, char** argv) {
             static int guiArgc = 1;
             static char guiName[] = "gasprops";
             static char* guiArgv[] = {guiName, nullptr};
+            // Qt's notes on its set-up (no XDG_RUNTIME_DIR, say) are for no user of gasprops.
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                if (type == QtCriticalMsg || type == QtFatalMsg)
+                    std::cerr << "gasprops: " << message.toStdString() << '\n';
+            });
             gui = std::make_unique<QGuiApplication>(guiArgc, guiArgv);
         }
         return runPlantFigure(plantFile, figure, std::cin, std::cerr);
