@@ -11,7 +11,9 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
@@ -92,6 +94,8 @@ void paintText(QPainter& painter, const figures::TText& text) {
 
 void writeBytes(const std::filesystem::path& path, const QByteArray& bytes) {
     std::ofstream out(path, std::ios::binary);
+    if (!out)
+        throw std::runtime_error("cannot write '" + path.string() + "': " + std::strerror(errno));
     out.write(bytes.constData(), bytes.size());
     out.close();
     if (!out)
