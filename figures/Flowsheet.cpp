@@ -249,8 +249,7 @@ struct TTableColumn {
 
 struct TTableRow {
     std::vector<std::string> cells;
-    TColour colour;
-    TItem item;
+    TColour colour; // of its first cell
 };
 
 TSize tableSize(const std::vector<TTableColumn>& columns, const std::vector<TTableRow>& rows,
@@ -293,7 +292,7 @@ double drawTable(TSceneBuilder& draw, TPoint at, const std::vector<TTableColumn>
         y += rowHeight;
         for (std::size_t k = 0; k < columns.size(); ++k)
             draw.text(cellAt(k, y), row.cells[k], kTableSize,
-                      columns[k].number ? TAnchor::end : TAnchor::start, row.item, k == 0 ? row.colour : 0);
+                      columns[k].number ? TAnchor::end : TAnchor::start, {}, k == 0 ? row.colour : 0);
     }
     return size.height;
 }
@@ -752,8 +751,7 @@ TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolutio
     for (const auto& stream : streams)
         streamRows.push_back({{stream.name, fixed(stream.T, 2), fixed(stream.p, 2), fixed(stream.massFlow, 3),
                                fixed(stream.exTotal, 1)},
-                              stream.fluid == TFluid::water ? kWaterColour : kGasColour,
-                              "stream:" + stream.name});
+                              stream.fluid == TFluid::water ? kWaterColour : kGasColour});
     const std::vector<TTableColumn> streamColumns{
         {"stream", false}, {"T [K]", true}, {"p [kPa]", true}, {"m [kg/s]", true}, {"E [kW]", true}};
     double tableBottom = kMargin + drawTable(draw, {tableX, kMargin}, streamColumns, streamRows);
@@ -763,8 +761,7 @@ TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolutio
             continue;
         componentRows.push_back({{component.name, component.power ? fixed(*component.power, 1) : "",
                                   component.heat ? fixed(*component.heat, 1) : ""},
-                                 0,
-                                 "component:" + component.name});
+                                 0});
     }
     std::vector<double> widths;
     double tableWidth = tableSize(streamColumns, streamRows, widths).width;
