@@ -8,7 +8,6 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <numbers>
 #include <stdexcept>
@@ -21,9 +20,12 @@
 //   - a stream's name rides on a node of its own between the two ends, sized by textWidth, the
 //     stream passing straight through it under the name (as dot does with edge labels itself);
 //   - a component's name stands in a strip above its symbol, part of its node;
-//   - each edge leaves and enters its components at the side its port belongs to (a machine's
-//     inlet on the left, an exchanger's cold side from below, ...), and is carried on to the
-//     symbol across the strips.
+//   - each edge leaves and enters its components by the sides of their symbols that face where it
+//     goes, as a first layout without sides shows (a machine's main path through from side to
+//     side, an exchanger's other side across it), and is carried on to the symbol across the
+//     strips.
+// dot gives the same layout for the same graph, which is built in the plant's order; the points
+// are rounded to 1/100 pt.
 // Shaft power: every compressor, pump and turbine is joined by a dashed line to one generator,
 // "G", which stands for the plant's shafts and its net power: a turbine's line points into it, a
 // compressor's or pump's out of it. The plant's compressor and turbine may share a shaft (CGAM's do),
