@@ -202,6 +202,9 @@ void paintScene(QPainter& painter, const figures::TScene& scene) {
 
 void writeFigure(const figures::TScene& scene, const std::filesystem::path& path) {
     const std::string extension = lowered(path.extension().string());
+    // An image or a page has a size: the figure of nothing is refused rather than written empty.
+    if ((extension == ".png" || extension == ".pdf") && !(scene.width > 0 && scene.height > 0))
+        throw std::runtime_error("cannot write '" + path.string() + "': the figure is empty");
     if (extension == ".svg") {
         const std::string text = figures::svgText(scene);
         writeBytes(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));

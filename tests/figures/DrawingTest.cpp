@@ -1,5 +1,5 @@
 // Scenes painted by Qt: the widths the layouts take for text are those Qt sets the Liberation fonts
-// at, and a figure's file is refused by a name it cannot be.
+// at, and a figure's file is refused by a name it cannot have or for a figure of nothing.
 
 #include "drawing/Painter.h"
 #include "figures/Scene.h"
@@ -44,12 +44,24 @@ TEST(TextWidth, AsQtSetsLiberationSans) {
     EXPECT_EQ(figures::textWidth("", 9), 0);
 }
 
-TEST(WriteFigure, RefusesAnUnknownExtension) {
-    try {
-        drawing::writeFigure({}, "figure.bmp");
-        FAIL() << "written";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "cannot write 'figure.bmp': a figure is written as .svg, .png or .pdf");
+struct TRefusal {
+    const char* file;
+    const char* message;
+};
+
+TEST(WriteFigure, RefusesWhatCannotBeWritten) {
+    const TRefusal refusals[] = {
+        {"figure.bmp", "cannot write 'figure.bmp': a figure is written as .svg, .png or .pdf"},
+        {"empty.png", "cannot write 'empty.png': the figure is empty"},
+        {"empty.pdf", "cannot write 'empty.pdf': the figure is empty"},
+    };
+    for (const auto& [file, message] : refusals) {
+        try {
+            drawing::writeFigure({}, file);
+            ADD_FAILURE() << file << " written";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
     }
 }
 
