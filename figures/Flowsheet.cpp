@@ -90,11 +90,6 @@ bool isMachine(TComponentType type) {
            type == TComponentType::steamTurbine || type == TComponentType::pump;
 }
 
-bool isBoilerSection(TComponentType type) {
-    return type == TComponentType::economizer || type == TComponentType::evaporator ||
-           type == TComponentType::superheater;
-}
-
 bool givesPower(TComponentType type) {
     return type == TComponentType::gasTurbine || type == TComponentType::steamTurbine;
 }
@@ -394,10 +389,6 @@ struct TStreamEnds {
     char toSide = 0;
     char labelIn = 0; // the sides of its name's node
     char labelOut = 0;
-    // Not ranking the component it enters: a boiler section's water, which flows against the gas.
-    // The sections then stand in the gas's order, and a water cycle beside them, rather than the
-    // whole plant in one long row.
-    bool toFree = false;
 };
 
 struct TLaidOut {
@@ -451,7 +442,6 @@ TLaidOut layOut(const TLayoutInput& input) {
     attribute(AGEDGE, "tailport", "");
     attribute(AGEDGE, "headport", "");
     attribute(AGEDGE, "weight", "1");
-    attribute(AGEDGE, "constraint", "true");
 
     std::vector<Agnode_t*> componentNodes;
     for (std::size_t c = 0; c < components.size(); ++c)
@@ -474,8 +464,6 @@ TLaidOut layOut(const TLayoutInput& input) {
         Agnode_t* label = addNode(g, "stream:" + name, labelSize(name));
         Agedge_t* toLabel = addEdge(g, tail, label, "stream:" + name, e.fromSide, e.labelIn);
         Agedge_t* fromLabel = addEdge(g, label, head, "stream:" + name, e.labelOut, e.toSide);
-        if (e.toFree)
-            set(fromLabel, "constraint", "false");
         streamEdges.push_back({toLabel, fromLabel, label});
     }
     // The shafts after the streams, and weightless: they rank the generator after the machines but
@@ -566,10 +554,6 @@ TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolutio
             ends[streamIndex.at(name)].to = static_cast<int>(c);
         for (const auto& name : components[c].outlets)
             ends[streamIndex.at(name)].from = static_cast<int>(c);
-        if (isBoilerSection(components[c].type) && hasSecondPath(components[c])) {
-            TStreamEnds& water = ends[streamIndex.at(components[c].inlets[1])];
-            water.toFree = water.from >= 0;
-        }
     }
     const bool hasGenerator =
         std::any_of(components.begin(), components.end(), [](const auto& c) { return isMachine(c.type); });
@@ -613,7 +597,7 @@ TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolutio
             const std::vector<TOrientation> mainWays = component.type == TComponentType::heatExchanger
                                                            ? std::vector(kWays.begin(), kWays.end())
                                                            : std::vector(kWays.begin(), kWays.begin() + 2);
-            // The choice whose sides lie nearest the streams' names where Graphviz put them freely.
+            // The choice whose sides lie nearest the streams' names where Graphviz put them.
             const auto distance = [&](const std::string& name, char side) {
                 const TPoint port = portPoint(centre, symbol, side);
                 const TPoint label = first.labelCentres[streamIndex.at(name)];
@@ -652,7 +636,9 @@ TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolutio
                 ends[streamIndex.at(component.inlets[1])].toSide = bestOther.in;
             if (second)
                 ends[streamIndex.at(component.outlets[1])].fromSide = bestOther.out;
-            if (isMachine(component.type))
+            // The shaft towards the generator as first placed, and then kept: where it leaves a
+            // machine moves the generator, which would move it back.
+            if (isMachine(component.type) && powerSides[c] == 0)
                 powerSides[c] = first.generatorCentre.y < centre.y ? 'n' : 's';
         }
         // A name's node entered from the side of the stream's tail, left by the side of its head.
