@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHashSeed>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -157,11 +158,22 @@ void fixCreationDate(QByteArray& bytes) {
     }
 }
 
+// Qt's PDF engine writes the fonts in the order of a hash table, which follows the process's random
+// hash seed: the seed is fixed while the PDF is written, and random again after.
+class TDeterministicHashes {
+public:
+    TDeterministicHashes() { QHashSeed::setDeterministicGlobalSeed(); }
+    ~TDeterministicHashes() { QHashSeed::resetRandomGlobalSeed(); }
+    TDeterministicHashes(const TDeterministicHashes&) = delete;
+    TDeterministicHashes& operator=(const TDeterministicHashes&) = delete;
+};
+
 QByteArray pdfBytes(const figures::TScene& scene) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
+        const TDeterministicHashes deterministic;
         QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("gasprops"));
         writer.setTitle(QString::fromStdString(scene.title));

@@ -21,15 +21,17 @@ std::string fileBytes(const std::filesystem::path& path) {
 
 class FigureFiles : public testing::TestWithParam<const char*> {};
 
-// Each format by its extension, its signature at the start, the same bytes from two processes (a
-// PDF carries no date, an SVG no number that depends on the run), nothing on standard output: the
-// figure takes the report's place.
-TEST_P(FigureFiles, SameBytesFromTwoRuns) {
+// Each format by its extension, its signature at the start, the same bytes from several processes
+// (a PDF carries no date, and its fonts come in the same order whatever the process's hash seed),
+// nothing on standard output: the figure takes the report's place.
+TEST_P(FigureFiles, SameBytesFromEveryRun) {
     const std::string extension = GetParam();
     const auto directory = std::filesystem::path(testing::TempDir()) / ("figure-" + extension.substr(1));
     std::filesystem::create_directories(directory);
-    std::string bytes[2];
-    for (int run = 0; run < 2; ++run) {
+    // Four runs: a difference that comes with one run in two shows seven times in eight.
+    constexpr int kRuns = 4;
+    std::string bytes[kRuns];
+    for (int run = 0; run < kRuns; ++run) {
         const auto path = directory / ("cgam-" + std::to_string(run) + extension);
         const TRun result = runGasprops({"plant", kCgam, "--figure", "flowsheet", "--output", path.string()});
         ASSERT_EQ(result.status, 0) << result.err;
@@ -40,7 +42,8 @@ TEST_P(FigureFiles, SameBytesFromTwoRuns) {
     const std::string signature = extension == ".svg" ? "<?xml" : extension == ".png" ? "\x89PNG" : "%PDF";
     EXPECT_EQ(bytes[0].substr(0, signature.size()), signature);
     EXPECT_GT(bytes[0].size(), 1000u);
-    EXPECT_TRUE(bytes[0] == bytes[1]) << extension << " differs between two runs";
+    for (int run = 1; run < kRuns; ++run)
+        EXPECT_TRUE(bytes[run] == bytes[0]) << extension << ": run " << run << " differs from the first";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, FigureFiles, testing::Values(".svg", ".png", ".pdf"),
