@@ -56,15 +56,14 @@ QPen qPen(const figures::TStroke& stroke) {
 }
 
 void paintPath(QPainter& painter, const figures::TPath& path) {
-    const figures::TArrow arrow =
-        path.arrow && path.stroke ? figures::arrowShape(path) : figures::TArrow{path.points, {}};
+    const auto head = path.arrow ? figures::arrowHead(path) : std::vector<TPoint>{};
     painter.setPen(path.stroke ? qPen(*path.stroke) : QPen(Qt::NoPen));
     painter.setBrush(path.fill ? QBrush(qColour(*path.fill)) : QBrush(Qt::NoBrush));
-    painter.drawPath(qPath(arrow.shaft, path.closed));
-    if (!arrow.head.empty()) {
+    painter.drawPath(qPath(head.empty() ? path.points : figures::arrowShaft(path), path.closed));
+    if (!head.empty()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(qColour(path.stroke->colour));
-        painter.drawPath(qPath(arrow.head, true));
+        painter.setBrush(qColour(path.stroke ? path.stroke->colour : 0));
+        painter.drawPath(qPath(head, true));
     }
 }
 

@@ -73,17 +73,12 @@ struct TScene {
 // stroke. Every face draws the same head.
 std::vector<TPoint> arrowHead(const TPath& path);
 
-// How every face draws what the data only names, so that they all draw it alike.
+// The line of an arrow `path` under its head: the points, the last moved back to the middle of the
+// head, so that the end of a thick line never shows beside the tip.
+std::vector<TPoint> arrowShaft(const TPath& path);
 
-// A path with `arrow`: its shaft, stopped where the head begins, and the head, a filled triangle
-// in the stroke's colour whose tip is the path's last point; sized by the stroke's width.
-struct TArrow {
-    std::vector<TPoint> shaft;
-    std::vector<TPoint> head;
-};
-TArrow arrowShape(const TPath& path);
-
-// A dash pattern, on and off lengths [pt]; empty for a solid line.
+// A stroke's dashes, on and off lengths [pt], in proportion to its width (as matplotlib scales
+// them); empty for a solid line.
 std::vector<double> dashPattern(const TStroke& stroke);
 
 // The font every face paints in (the Liberation fonts are installed with the product).

@@ -95,13 +95,13 @@ std::string strokeAttributes(const TStroke& stroke) {
 void writePath(std::string& out, const TPath& path, const std::string& indent) {
     if (path.points.empty())
         return;
-    const TArrow arrow = path.arrow && path.stroke ? arrowShape(path) : TArrow{path.points, {}};
-    out += indent + "<path d=\"" + pathData(arrow.shaft, path.closed) + "\" fill=\"" +
-           (path.fill ? colour(*path.fill) : "none") + "\"" +
+    const auto head = path.arrow ? arrowHead(path) : std::vector<TPoint>{};
+    out += indent + "<path d=\"" + pathData(head.empty() ? path.points : arrowShaft(path), path.closed) +
+           "\" fill=\"" + (path.fill ? colour(*path.fill) : "none") + "\"" +
            (path.stroke ? strokeAttributes(*path.stroke) : std::string(" stroke=\"none\"")) + "/>\n";
-    if (!arrow.head.empty())
-        out += indent + "<path d=\"" + pathData(arrow.head, true) + "\" fill=\"" +
-               colour(path.stroke->colour) + "\" stroke=\"none\"/>\n";
+    if (!head.empty())
+        out += indent + "<path d=\"" + pathData(head, true) + "\" fill=\"" +
+               colour(path.stroke ? path.stroke->colour : 0) + "\" stroke=\"none\"/>\n";
 }
 
 void writeText(std::string& out, const TText& text, const std::string& indent) {
