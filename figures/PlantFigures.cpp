@@ -1,9 +1,5 @@
 #include "figures/PlantFigures.h"
 
-#include "process/MessageText.h"
-
-#include <algorithm>
-
 namespace figures {
 
 std::optional<TFigureKind> figureKind(std::string_view name) {
@@ -20,9 +16,6 @@ std::optional<TFigureKind> figureKind(std::string_view name) {
 
 TScene plantFigure(TFigureKind kind, const process::TPlantDescription& plant,
                    const process::TPlantSolution& solution, const std::string& component) {
-    if (!component.empty() && std::none_of(plant.components.begin(), plant.components.end(),
-                                           [&](const auto& c) { return c.name == component; }))
-        throw process::PlantError("no component " + process::inQuotes(component) + " in the plant");
     switch (kind) {
     case TFigureKind::flowsheet:
         return flowsheet(plant, solution);

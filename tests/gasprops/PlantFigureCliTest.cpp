@@ -78,7 +78,7 @@ const ErrorCase kFigureErrors[] = {
      2},
     {"unknown_component",
      {"--figure", "tq", "--component", "HRSG", "--output", kOutput},
-     "gasprops: no component 'HRSG' in the plant\n",
+     "gasprops: The T-Q diagram: no component is named 'HRSG'\n",
      1},
     {"component_for_another_kind",
      {"--figure", "flowsheet", "--component", "APH", "--output", kOutput},
