@@ -733,8 +733,9 @@ TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolutio
                   kNameSize, TAnchor::middle, "generator");
     }
 
-    // The stream table beside the diagram, then the components' power and heat.
-    const double tableX = kMargin + laid.width + 24;
+    // The stream table and the components' power and heat: beside the diagram, one above the
+    // other; under a diagram more than twice as wide as it is high, side by side, so that the
+    // page keeps a shape that a page of the manual shows whole.
     std::vector<TTableRow> streamRows;
     for (const auto& stream : streams)
         streamRows.push_back({{stream.name, fixed(stream.T, 2), fixed(stream.p, 2), fixed(stream.massFlow, 3),
@@ -742,7 +743,6 @@ TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolutio
                               stream.fluid == TFluid::water ? kWaterColour : kGasColour});
     const std::vector<TTableColumn> streamColumns{
         {"stream", false}, {"T [K]", true}, {"p [kPa]", true}, {"m [kg/s]", true}, {"E [kW]", true}};
-    double tableBottom = kMargin + drawTable(draw, {tableX, kMargin}, streamColumns, streamRows);
     std::vector<TTableRow> componentRows;
     for (const auto& component : components) {
         if (!component.power && !component.heat)
@@ -751,17 +751,27 @@ TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolutio
                                   component.heat ? fixed(*component.heat, 1) : ""},
                                  0});
     }
+    const std::vector<TTableColumn> componentColumns{
+        {"component", false}, {"W [kW]", true}, {"Q [kW]", true}};
     std::vector<double> widths;
-    double tableWidth = tableSize(streamColumns, streamRows, widths).width;
-    if (!componentRows.empty()) {
-        const std::vector<TTableColumn> componentColumns{
-            {"component", false}, {"W [kW]", true}, {"Q [kW]", true}};
-        tableBottom += 12 + drawTable(draw, {tableX, tableBottom + 12}, componentColumns, componentRows);
-        tableWidth = std::max(tableWidth, tableSize(componentColumns, componentRows, widths).width);
-    }
-
-    scene.width = std::ceil(tableX + tableWidth + kMargin);
-    scene.height = std::ceil(std::max(kMargin + laid.height, tableBottom) + kMargin);
+    const TSize streamTable = tableSize(streamColumns, streamRows, widths);
+    const TSize componentTable =
+        componentRows.empty() ? TSize{0, 0} : tableSize(componentColumns, componentRows, widths);
+    constexpr double kGap = 24;
+    const bool below = laid.width > 2 * laid.height;
+    const TPoint streamsAt =
+        below ? TPoint{kMargin, kMargin + laid.height + kGap} : TPoint{kMargin + laid.width + kGap, kMargin};
+    const TPoint componentsAt = below ? TPoint{streamsAt.x + streamTable.width + kGap, streamsAt.y}
+                                      : TPoint{streamsAt.x, streamsAt.y + streamTable.height + kGap / 2};
+    drawTable(draw, streamsAt, streamColumns, streamRows);
+    if (!componentRows.empty())
+        drawTable(draw, componentsAt, componentColumns, componentRows);
+    const double right = std::max(
+        {kMargin + laid.width, streamsAt.x + streamTable.width, componentsAt.x + componentTable.width});
+    const double bottom = std::max(
+        {kMargin + laid.height, streamsAt.y + streamTable.height, componentsAt.y + componentTable.height});
+    scene.width = std::ceil(right + kMargin);
+    scene.height = std::ceil(bottom + kMargin);
     return scene;
 }
 

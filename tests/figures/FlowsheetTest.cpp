@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -146,13 +147,18 @@ TEST_P(Flowsheet, StreamTableHoldsTheSolution) {
                 text && text->item.empty() && text->text == stream.name)
                 row.push_back(text);
         ASSERT_EQ(row.size(), 1u) << "one row";
-        std::vector<double> values;
+        // The cells to its right on its line, nearest first (another table may go on beyond).
+        std::vector<std::pair<double, std::string>> cells;
         for (const auto& shape : scene_.shapes) {
             if (const auto* text = std::get_if<TText>(&shape);
                 text && text->item.empty() && text->at.y == row[0]->at.y && text->at.x > row[0]->at.x)
-                values.push_back(std::stod(text->text));
+                cells.emplace_back(text->at.x, text->text);
         }
-        ASSERT_EQ(values.size(), 4u);
+        std::sort(cells.begin(), cells.end());
+        ASSERT_GE(cells.size(), 4u);
+        std::vector<double> values;
+        for (std::size_t k = 0; k < 4; ++k)
+            values.push_back(std::stod(cells[k].second));
         EXPECT_NEAR(values[0], stream.T, 0.005);
         EXPECT_NEAR(values[1], stream.p, 0.005);
         EXPECT_NEAR(values[2], stream.massFlow, 0.0005);
