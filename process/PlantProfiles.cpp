@@ -110,9 +110,8 @@ TSectionProfile sectionProfile(const TPlantDescription& plant, const TPlantSolut
         fs.push_back(double(i) / kSteps);
     hot.phaseChanges(fs);
     cold.phaseChanges(fs);
-    std::ranges::sort(fs);
-    const auto [first, last] = std::ranges::unique(fs, [](double x, double y) { return y - x < 1e-12; });
-    fs.erase(first, last);
+    std::sort(fs.begin(), fs.end());
+    fs.erase(std::unique(fs.begin(), fs.end(), [](double x, double y) { return y - x < 1e-12; }), fs.end());
     for (const double f : fs)
         section.points.push_back({QStart + f * heat, hot.T(f), cold.T(f)});
 
