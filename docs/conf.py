@@ -29,7 +29,8 @@ extensions = [
     "zandril_manual",
 ]
 
-myst_enable_extensions = ["deflist", "colon_fence", "dollarmath"]
+# No dollar maths: the cost pages write amounts in dollars ("1319.3 $/h").
+myst_enable_extensions = ["deflist", "colon_fence"]
 myst_heading_anchors = 3
 
 # The generated pages the build checks, and files that are no pages.
