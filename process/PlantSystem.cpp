@@ -461,7 +461,7 @@ std::string largestResidual(const TSystem& system, const Eigen::VectorXd& r) {
 } // namespace
 
 TNewtonResult solveNewton(const TSystem& system, TValues x, double tolerance, int maxIterations,
-                          TValues* last) {
+                          TValues* last, const std::atomic<bool>* cancel) {
     std::optional<Eigen::VectorXd> r = residuals(system, x);
     if (!r)
         for (const TEquation& equation : system.equations) {
@@ -490,6 +490,7 @@ TNewtonResult solveNewton(const TSystem& system, TValues x, double tolerance, in
             throw PlantError("The plant did not converge in " + std::to_string(iteration) +
                              " iterations: " + largestResidual(system, *r));
         }
+        throwIfCancelled(cancel);
         TSparse J;
         Eigen::VectorXd dx;
         try {
