@@ -128,6 +128,7 @@ QString TFigureView::itemAt(QPointF point) const {
 }
 
 void TFigureView::selectItem(const QString& item) {
+    selected_ = item;
     QPainterPath outlined;
     if (!item.isEmpty())
         for (const THitShape& shape : hitShapes_)

@@ -33,6 +33,7 @@ public:
     QString itemAt(QPointF point) const;
     // Outlines the shapes of `item` (none for an empty one).
     void selectItem(const QString& item);
+    const QString& selectedItem() const { return selected_; }
 
     void zoomBy(double factor);
     void fit();
@@ -57,6 +58,7 @@ private:
     QGraphicsSimpleTextItem* message_;
     std::vector<THitShape> hitShapes_; // in painting order
     QPoint pressedAt_;
+    QString selected_;
 };
 
 } // namespace plantwindow

@@ -70,6 +70,10 @@ std::string readText(const QString& path, QString& fault) {
     return bytes.toStdString();
 }
 
+QString unexpectedFault() {
+    return QCoreApplication::translate("plantwindow::TPlantWindow", "An unexpected fault");
+}
+
 QString suffixOf(const QString& path) { return QFileInfo(path).suffix().toLower(); }
 
 } // namespace
@@ -80,7 +84,7 @@ template <class F> void TPlantWindow::guarded(F&& action) {
     } catch (const std::exception& e) {
         showFault(QString::fromStdString(e.what()), plantwindow::faultLine(e));
     } catch (...) {
-        showFault(tr("An unexpected fault"), 0);
+        showFault(unexpectedFault(), 0);
     }
 }
 
@@ -187,6 +191,7 @@ void TPlantWindow::buildActions() {
     });
     open->setShortcut(QKeySequence::Open);
     recentMenu_ = file->addMenu(tr("Open &recent"));
+    recentMenu_->setObjectName("recentMenu");
     connect(recentMenu_, &QMenu::aboutToShow, this, [this] { buildRecentMenu(); });
     buildRecentMenu();
     saveAction_ = file->addAction(tr("&Save"), this, [this] { guarded([this] { saveFile(); }); });

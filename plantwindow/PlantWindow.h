@@ -3,6 +3,7 @@
 #include "plantwindow/SolveRunner.h"
 
 #include <QFileSystemWatcher>
+#include <QLocale>
 #include <QMainWindow>
 #include <QTimer>
 
