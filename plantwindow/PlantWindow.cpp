@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -89,7 +90,7 @@ template <class F> void TPlantWindow::guarded(F&& action) {
 }
 
 TPlantWindow::TPlantWindow(QWidget* parent)
-    : QMainWindow(parent), results_(new QSplitter(Qt::Vertical)), fault_(new QLabel),
+    : QMainWindow(parent), results_(new QSplitter(Qt::Vertical)), fault_(new QTextBrowser),
       figureTabs_(new QTabWidget), tableTabs_(new QTabWidget), parameters_(new TParameterPanel),
       busyIndicator_(new QProgressBar), statusText_(new QLabel) {
     setObjectName("plantWindow");
@@ -114,14 +115,13 @@ TPlantWindow::TPlantWindow(QWidget* parent)
     auto* splitter = static_cast<QSplitter*>(results_);
     splitter->addWidget(figureTabs_);
     splitter->addWidget(tableTabs_);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->setSizes({450, 350});
 
+    // A text view, not a wrapped label: a long message scrolls in a few lines and never sizes the
+    // window by its text.
     fault_->setObjectName("faultPanel");
-    fault_->setWordWrap(true);
-    fault_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    fault_->setStyleSheet(
-        "QLabel { background: #fdecea; color: #7a0010; border: 1px solid #e0a0a0; padding: 6px; }");
+    fault_->setFixedHeight(fault_->fontMetrics().lineSpacing() * 4 + 12);
+    fault_->setStyleSheet("QTextBrowser { background: #fdecea; color: #7a0010; border: 1px solid #e0a0a0; }");
     fault_->hide();
     auto* centre = new QWidget;
     auto* layout = new QVBoxLayout(centre);
@@ -498,7 +498,10 @@ void TPlantWindow::selectItem(const QString& item) {
 
 void TPlantWindow::showFault(const QString& message, int line) {
     faultLine_ = line;
-    fault_->setText(line > 0 ? tr("Line %1: %2").arg(line).arg(message) : message);
+    const QString place =
+        line > 0 ? tr("%1, line %2").arg(QFileInfo(path_).fileName()).arg(line) : QFileInfo(path_).fileName();
+    faultText_ = place + QLatin1Char('\n') + message;
+    fault_->setHtml(QStringLiteral("<b>%1</b><br>%2").arg(place.toHtmlEscaped(), message.toHtmlEscaped()));
     fault_->show();
     // The last good results stay, greyed: what the plant was before the change that broke it.
     results_->setEnabled(false);
@@ -507,12 +510,13 @@ void TPlantWindow::showFault(const QString& message, int line) {
 
 void TPlantWindow::clearFault() {
     faultLine_ = 0;
+    faultText_.clear();
     fault_->clear();
     fault_->hide();
     results_->setEnabled(true);
 }
 
-QString TPlantWindow::faultText() const { return fault_->isHidden() ? QString() : fault_->text(); }
+QString TPlantWindow::faultText() const { return faultText_; }
 
 bool TPlantWindow::resultsGreyed() const { return !results_->isEnabled(); }
 

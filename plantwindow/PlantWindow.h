@@ -17,6 +17,7 @@ class QMenu;
 class QProgressBar;
 class QTabWidget;
 class QTableView;
+class QTextBrowser;
 
 // The plant window: a plant file opened (File > Open, the recent files, a file dropped on it, the
 // command line), solved on a worker thread, and shown as its flowsheet and figures above the
@@ -65,6 +66,7 @@ public:
     QTableView* tableView(const QString& key) const;
     void showTable(const QString& key);
     TFigureView* figureView(figures::TFigureKind kind) const;
+    // The fault shown: its file and line, a line break, the message; empty when none is.
     QString faultText() const;
     int faultLine() const { return faultLine_; }
     bool resultsGreyed() const;
@@ -117,8 +119,9 @@ private:
     int reloadTries_ = 0;
 
     QWidget* results_;
-    QLabel* fault_;
+    QTextBrowser* fault_;
     int faultLine_ = 0;
+    QString faultText_;
     QTabWidget* figureTabs_;
     std::map<figures::TFigureKind, TFigureView*> figureViews_;
     QTabWidget* tableTabs_;

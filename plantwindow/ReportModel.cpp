@@ -147,9 +147,10 @@ QVariant TReportModel::data(const QModelIndex& index, int role) const {
             return QString::fromStdString(*text);
         return {};
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(std::holds_alternative<double>(entry.value)
-                                       ? Qt::AlignRight | Qt::AlignVCenter
-                                       : Qt::AlignLeft | Qt::AlignVCenter);
+        // Numbers, and the "-" of none among them, right; texts left.
+        return QVariant::fromValue(std::holds_alternative<std::string>(entry.value)
+                                       ? Qt::AlignLeft | Qt::AlignVCenter
+                                       : Qt::AlignRight | Qt::AlignVCenter);
     default:
         return {};
     }

@@ -278,10 +278,6 @@
         <translation>aviso: %1</translation>
     </message>
     <message>
-        <source>Line %1: %2</source>
-        <translation>Linha %1: %2</translation>
-    </message>
-    <message>
         <source>No results to export: open a plant file first</source>
         <translation>Nenhum resultado para exportar: abra antes um arquivo de planta</translation>
     </message>
@@ -308,6 +304,10 @@
     <message>
         <source>An unexpected fault</source>
         <translation>Uma falha inesperada</translation>
+    </message>
+    <message>
+        <source>%1, line %2</source>
+        <translation>%1, linha %2</translation>
     </message>
 </context>
 <context>

@@ -140,7 +140,7 @@ TEST_F(PlantWindowTest, ABrokenFileShowsItsMessageAndLineOverTheLastGoodResultsG
         ASSERT_TRUE(solving([&] { replaceFile(path, c.text); })) << c.what;
         const QString fault = window.faultText();
         EXPECT_EQ(window.faultLine(), c.line) << c.what << ": " << fault.toStdString();
-        EXPECT_TRUE(fault.contains(QStringLiteral("Line %1").arg(c.line))) << fault.toStdString();
+        EXPECT_TRUE(fault.contains(QStringLiteral("cgam.toml, line %1").arg(c.line))) << fault.toStdString();
         EXPECT_TRUE(fault.contains(QLatin1String(c.says))) << fault.toStdString();
         EXPECT_TRUE(window.resultsGreyed()) << c.what;
         EXPECT_EQ(window.tableModel("streams")->rowCount(), 12) << c.what; // the last good results kept
