@@ -177,10 +177,13 @@ TNetwork::TNetwork(const TPlantDescription& plant, const std::atomic<bool>* canc
     viewComponents();
     chooseScales();
     chooseSpecies();
+    throwIfCancelled(cancel);
     addStreamUnknowns();
     addStreamSpecifications();
+    throwIfCancelled(cancel);
     for (TComponentView& c : components_)
         modelOf(c.description.type).addEquations(*this, c);
+    throwIfCancelled(cancel);
     addNetPower();
     dropRedundantFlows();
     throwIfCancelled(cancel);
@@ -700,6 +703,7 @@ void TNetwork::guessAll(const std::atomic<bool>* cancel) {
             if (unknown >= 0)
                 guessOf(unknown) = powerScale_;
     // The components' outlets from their inlets, in a few sweeps so that loops settle.
+    throwIfCancelled(cancel);
     guessStreamSpecifications();
     for (int sweep = 0; sweep < 4; ++sweep) {
         throwIfCancelled(cancel);

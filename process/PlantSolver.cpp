@@ -135,7 +135,9 @@ TPlantSolution solvePlant(const TPlantDescription& plant, const TPlantSolution* 
     }
 
     // A cause a model can name comes before what it led to.
+    throwIfCancelled(cancel);
     diagnose(network, newton.x);
+    throwIfCancelled(cancel);
 
     // The results of the streams in the plant; one that no component touches is left out, and said.
     TPlantSolution solution{};
@@ -169,6 +171,7 @@ TPlantSolution solvePlant(const TPlantDescription& plant, const TPlantSolution* 
     std::vector<std::string> burnt;
     double netPower = 0;
     double heatOut = 0; // heat the plant gives its surroundings
+    throwIfCancelled(cancel);
     for (const TComponentView& c : network.components()) {
         const TComponentModel& model = modelOf(c.description.type);
         TComponentResult r;

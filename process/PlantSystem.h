@@ -99,7 +99,7 @@ struct TNewtonResult {
 // naming the equation with the largest residual and the iterations done when it does not get
 // there, or the equation whose derivatives cannot be evaluated, its last iterate then left in
 // `last` (when given) for the caller to look for the cause. PlantCancelled (process/Cancel.h)
-// before any step once `cancel` is set.
+// between the parts of a step (the Jacobian, the step, its shortening) once `cancel` is set.
 TNewtonResult solveNewton(const TSystem& system, TValues x0, double tolerance, int maxIterations,
                           TValues* last = nullptr, const std::atomic<bool>* cancel = nullptr);
 
