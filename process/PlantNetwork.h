@@ -50,7 +50,7 @@ TComposition fractionsOf(const TComposition& amounts);
 
 class TNetwork {
 public:
-    // `cancel`: read between the first guesses' sweeps (process/Cancel.h).
+    // `cancel`: read between the building's steps and the first guesses' sweeps (process/Cancel.h).
     explicit TNetwork(const TPlantDescription& plant, const std::atomic<bool>* cancel = nullptr);
 
     const TPlantDescription& plant() const { return plant_; }
