@@ -67,6 +67,11 @@ struct TScene {
     std::vector<TShape> shapes; // painted in order
 };
 
+// The head of an arrow `path` (none for a path without two distinct points): a triangle filled in the
+// stroke's colour, its tip at the last point, pointing along the last segment, sized with the
+// stroke. Every face draws the same head.
+std::vector<TPoint> arrowHead(const TPath& path);
+
 // The font every face paints in (the Liberation fonts are installed with the product).
 inline constexpr const char* kFontFamily = "Liberation Sans";
 

@@ -325,7 +325,8 @@ void TNetwork::addStreamUnknowns() {
                                                 flowScale_, -kInfinity, kInfinity, d.line, true, "m or n"}));
             u.T = addUnknown({owner, "T", 1000, kTLow, kTHigh, d.line});
         } else {
-            u.m = addUnknown({owner, "mass flow", flowScale_ * 20, -kInfinity, kInfinity, d.line});
+            u.m = addUnknown(
+                {owner, "mass flow", flowScale_ * 20, -kInfinity, kInfinity, d.line, true, "m or n"});
             // Its h, which a user fixes by T or, on the saturation line, by x.
             u.h = addUnknown({owner, "T or x", 1000, -10, 8000, d.line});
         }

@@ -3,6 +3,7 @@
 
 #include "Composition.h"
 #include "Errors.h"
+#include "Figures.h"
 #include "Plant.h"
 #include "Process.h"
 #include "States.h"
@@ -18,4 +19,5 @@ PYBIND11_MODULE(_core, m) {
     pybinding::bindProcess(m);
     pybinding::bindWater(m);
     pybinding::bindPlant(m);
+    pybinding::bindFigures(m);
 }

@@ -10,7 +10,7 @@ from collections.abc import Mapping
 from functools import cached_property
 from typing import Any, Optional, Union
 
-from . import _core
+from . import _core, _figures
 from ._errors import PlantError, PlantWarning
 
 #: The numbers of a stream's row and of a component's row, NaN in a DataFrame where they are None.
@@ -184,6 +184,39 @@ class Plant:
             description = _core._describe_plant(*self._dicts()[:5], _copied(keys))
         values, solution = _core._optimise_plant(description)
         return Optimum(values, PlantResult(solution))
+
+    def figure(
+        self, kind: str, path: Optional[Union[str, os.PathLike]] = None, *, component: Optional[str] = None
+    ) -> Any:
+        """A picture of the solved plant as a matplotlib Figure, also written to path (.svg, .png or
+        .pdf) when given; the plant is solved first unless it is solved as it stands. kind:
+
+        - "flowsheet": the components as the field's symbols, the streams as arrows with their
+          names (gas and water in their own colours, the shaft power dashed), a stream table
+          beside;
+        - "exergy": the Grassmann diagram, the fuel's exergy entering at the left, each
+          destruction and loss leaving as a band with its value and share, the products at the
+          right, widths to scale;
+        - "tq": temperature against the heat passed in every heat exchanger, a panel each, or in
+          the one named by component (a boiler section: its whole boiler), pinch and approach
+          marked;
+        - "ts": the water streams' states on the T-s plane with the saturation dome.
+
+        The same figures as `gasprops plant FILE --figure KIND`. An unknown kind is a ValueError; a
+        figure the plant cannot have (tq without an exchanger, ts without water), a PlantError.
+
+        >>> figure = gasprops.Plant.from_file("examples/cgam.toml").figure("exergy")
+        >>> type(figure).__name__
+        'Figure'
+        """
+        if kind not in _figures.KINDS:
+            raise ValueError(f"'{kind}' is not a kind of figure ({', '.join(_figures.KINDS)})")
+        description = self._description()
+        if self._last is None or self._last[0] is not description:
+            self.solve()
+        description, solution = self._last  # type: ignore[misc]
+        scene = _core._plant_figure(description, solution, kind, component or "")
+        return _figures.figure_of(scene, path)
 
     def _dicts(self) -> tuple[Any, Any, Any, Any, Any, Any]:
         return self.streams, self.components, self.ambient, self.plant, self.economics, self.optimisation

@@ -557,6 +557,12 @@ const PlantCase kPlantCases[] = {
      "it: pump pump (line 102): power; stream feedwater (line 41): T or x; economizer economizer (line 82): "
      "duty; "
      "stream condensate (line 35): T or x; stream stack (line 30): m or n;"},
+    // A water stream's flow is offered by the keys that give it, as a gas's is.
+    {"WaterFlowUnderSpecified", replaced(rankine(), "m = 20 # kg/s", ""), 1,
+     "gasprops: The plant is under-specified by 1: give one more of these, or a component parameter that "
+     "fixes it: economizer economizer (line 82): duty; stream stack (line 30): m or n; stream feedwater "
+     "(line "
+     "41): T or x, m or n;"},
     {"UnderSpecifiedFlow", replaced(kGasTurbine, "net_power = 5000\n", ""), 1,
      "gasprops: The plant is under-specified by 1"},
     {"OutletPressureGivenTwice",
