@@ -371,6 +371,7 @@ void TPlantWindow::applyParameter(const QString& component, const QString& key, 
 void TPlantWindow::setBusy(bool busy) {
     busyIndicator_->setVisible(busy);
     cancelAction_->setEnabled(busy);
+    updateTitle();
 }
 
 void TPlantWindow::showSolved(const std::shared_ptr<const TSolvedFile>& file) {
@@ -624,7 +625,9 @@ bool TPlantWindow::exportFigure(const QString& path) {
 
 void TPlantWindow::updateTitle() {
     const QString name = path_.isEmpty() ? tr("no plant") : QFileInfo(path_).fileName();
-    setWindowTitle(tr("%1[*] - Zandril32 plant").arg(name));
+    // "solving" until the results are there: what a user, or a measure of the start-up, waits for.
+    setWindowTitle(runner_.busy() ? tr("%1[*] (solving) - Zandril32 plant").arg(name)
+                                  : tr("%1[*] - Zandril32 plant").arg(name));
 }
 
 void TPlantWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -27,7 +27,7 @@ void TSolveRunner::start(std::string text, std::string source) {
         if (cancel != running_)
             return; // stopped: another solve, or none, is the window's now
         running_.reset();
-        emit busyChanged(false);
+        // The results shown before the window says it is idle.
         try {
             const TOutcome outcome = watcher->result();
             if (outcome.cancelled)
@@ -39,6 +39,7 @@ void TSolveRunner::start(std::string text, std::string source) {
         } catch (const std::exception& e) {
             emit failed(QString::fromStdString(e.what()), 0);
         }
+        emit busyChanged(false);
     });
     watcher->setFuture(QtConcurrent::run([text = std::move(text), source = std::move(source), cancel] {
         TOutcome outcome;

@@ -309,6 +309,10 @@
         <source>%1, line %2</source>
         <translation>%1, linha %2</translation>
     </message>
+    <message>
+        <source>%1[*] (solving) - Zandril32 plant</source>
+        <translation>%1[*] (resolvendo) - planta Zandril32</translation>
+    </message>
 </context>
 <context>
     <name>plantwindow::TReportModel</name>
