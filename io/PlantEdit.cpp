@@ -51,9 +51,7 @@ std::string withComponentParameter(std::string_view text, std::string_view compo
     const toml::table* components = root["components"].as_table();
     const toml::table* table = components ? (*components)[component].as_table() : nullptr;
     if (!table)
-        throw PlantError(place + ": the file has no table [components." + std::string(component) + "]");
-    if (table->is_inline())
-        throw PlantError(place + ": the component is written inline; change it in an editor");
+        throw PlantError(place + ": the file has no table of the component");
 
     std::string written(text);
     const std::string number = shortestText(value);
@@ -65,11 +63,22 @@ std::string withComponentParameter(std::string_view text, std::string_view compo
         const std::size_t begin = offsetOf(text, region.begin), end = offsetOf(text, region.end);
         return written.replace(begin, end - begin, number);
     }
-    // After the table's last line: its header's, or that of the last of its values.
-    std::size_t last = table->source().begin.line;
+    // A key the component does not give yet: after its last value, in its own way of writing.
+    toml::source_position last = table->source().begin;
     for (const auto& [name, node] : *table)
-        last = std::max<std::size_t>(last, node.source().end.line);
-    const std::size_t at = lineStart(text, last + 1);
+        last = std::max(last, node.source().end);
+    if (table->is_inline()) {
+        // { type = "compressor" } gets ", key = value" after its last value; {} gets " key = value ".
+        if (table->empty())
+            return written.insert(offsetOf(text, table->source().begin) + 1,
+                                  " " + std::string(key) + " = " + number + " ");
+        return written.insert(offsetOf(text, last), ", " + std::string(key) + " = " + number);
+    }
+    if (text[offsetOf(text, table->source().begin)] != '[')
+        throw PlantError(place + ": the component's keys are dotted (" + std::string(component) +
+                         ".type); add the key in an editor");
+    // [components.AC] gets a line after its last one.
+    const std::size_t at = lineStart(text, last.line + 1);
     std::string line = std::string(key) + " = " + number + "\n";
     if (at == text.size() && !text.empty() && text.back() != '\n')
         line.insert(line.begin(), '\n');

@@ -39,6 +39,14 @@ TEST(PlantEdit, OnlyTheValueOrOneLineChanges) {
          "0.8\n"},
         {"a last table without a line break at its end", "[components.AC]\ntype = \"compressor\"",
          "efficiency", 0.86, "[components.AC]\ntype = \"compressor\"\nefficiency = 0.86\n"},
+        {"an inline table's value", "[components]\nAC = { type = \"compressor\", efficiency = 0.8 } # c\n",
+         "efficiency", 0.9, "[components]\nAC = { type = \"compressor\", efficiency = 0.9 } # c\n"},
+        {"an inline table's new key after its last value", "[components]\nAC = { type = \"compressor\" }\n",
+         "efficiency", 0.9, "[components]\nAC = { type = \"compressor\", efficiency = 0.9 }\n"},
+        {"an empty inline table", "[components]\nAC = {}\n", "efficiency", 0.9,
+         "[components]\nAC = { efficiency = 0.9 }\n"},
+        {"a dotted key's value", "[components]\nAC.type = \"compressor\"\nAC.efficiency = 0.8\n",
+         "efficiency", 0.9, "[components]\nAC.type = \"compressor\"\nAC.efficiency = 0.9\n"},
     };
     for (const TEditCase& c : cases) {
         const std::string component = c.text.find("\"ç\"") != std::string::npos ? "ç" : "AC";
@@ -69,8 +77,8 @@ TEST(PlantEdit, WhatCannotBeChangedAloneIsNamed) {
         const char* message;
     } cases[] = {
         {"[components.GT]\nefficiency = 0.8\n",
-         "component 'AC', efficiency: the file has no table [components.AC]"},
-        {"components = { AC = { efficiency = 0.8 } }\n", "written inline"},
+         "component 'AC', efficiency: the file has no table of the component"},
+        {"[components]\nAC.type = \"compressor\"\n", "the component's keys are dotted (AC.type)"},
         {"[components.AC]\nefficiency = \"high\"\n", "its value (line 2) is not one number"},
         {"[components.AC\n", "the file is not TOML (line 1)"},
     };
