@@ -112,10 +112,9 @@ TPlantWindow::TPlantWindow(QWidget* parent)
     }
     figureTabs_->setObjectName("figureTabs");
     tableTabs_->setObjectName("tableTabs");
-    auto* splitter = static_cast<QSplitter*>(results_);
-    splitter->addWidget(figureTabs_);
-    splitter->addWidget(tableTabs_);
-    splitter->setSizes({450, 350});
+    results_->addWidget(figureTabs_);
+    results_->addWidget(tableTabs_);
+    results_->setSizes({450, 350});
 
     // A text view, not a wrapped label: a long message scrolls in a few lines and never sizes the
     // window by its text.
@@ -354,10 +353,15 @@ void TPlantWindow::reloadFromDisk() {
     }
     if (text == diskText_)
         return; // our own save, or a change of nothing
+    // The file as saved elsewhere wins over a change made here and not saved.
+    const bool replaced = isWindowModified();
     text_ = diskText_ = text;
     setWindowModified(false);
     updateTitle();
     solveText();
+    if (replaced)
+        statusText_->setText(tr("%1 changed on disk: the parameter changed here and not saved is dropped")
+                                 .arg(QFileInfo(path_).fileName()));
 }
 
 void TPlantWindow::applyParameter(const QString& component, const QString& key, double value) {

@@ -15,6 +15,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QSplitter;
 class QTabWidget;
 class QTableView;
 class QTextBrowser;
@@ -118,7 +119,7 @@ private:
     QTimer reloadTimer_;
     int reloadTries_ = 0;
 
-    QWidget* results_;
+    QSplitter* results_;
     QTextBrowser* fault_;
     int faultLine_ = 0;
     QString faultText_;

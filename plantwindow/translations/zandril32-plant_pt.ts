@@ -313,6 +313,10 @@
         <source>%1[*] (solving) - Zandril32 plant</source>
         <translation>%1[*] (resolvendo) - planta Zandril32</translation>
     </message>
+    <message>
+        <source>%1 changed on disk: the parameter changed here and not saved is dropped</source>
+        <translation>%1 mudou no disco: o parâmetro mudado aqui e não salvo é descartado</translation>
+    </message>
 </context>
 <context>
     <name>plantwindow::TReportModel</name>

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QSettings>
 #include <QTableView>
 #include <QThreadPool>
 
@@ -92,6 +93,11 @@ TEST_F(PlantWindowTest, TheExamplesTablesHoldTheReportsValues) {
     const QStringList streamHeaders = headers(*window.tableModel("streams"));
     for (const char* header : {"T [K]", "p [kPa]", "m [kg/s]", "h [kJ/kmol | kJ/kg]", "ex_total [kW]"})
         EXPECT_TRUE(streamHeaders.contains(QLatin1String(header))) << header;
+    // Both files among the recent ones, the last opened first.
+    const QStringList recent = QSettings().value("recentFiles").toStringList();
+    ASSERT_GE(recent.size(), 2);
+    EXPECT_TRUE(recent[0].endsWith("cgam-costs.toml"));
+    EXPECT_TRUE(recent[1].endsWith("cgam.toml"));
     // Costs gone from the file, their tables go.
     ASSERT_TRUE(solving([&] { window.openFile(QStringLiteral(ZANDRIL_EXAMPLES_DIR "/cgam.toml")); }));
     EXPECT_EQ(window.tableModel("costs.components"), nullptr);
