@@ -447,8 +447,14 @@ void TPlantWindow::showTables(const io::TReport& report) {
                 tab.view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this, key](const QModelIndex& current) { guarded([&] { tableRowChanged(key, current); }); });
         }
+        // The row selected stays selected in the new results (a file saved again).
+        const QModelIndex current = tab.view->currentIndex();
+        const QString selected =
+            current.isValid() ? current.siblingAtColumn(0).data(Qt::UserRole).toString() : QString();
         tab.model->setPart(part);
         tab.view->resizeColumnsToContents();
+        if (const int row = selected.isEmpty() ? -1 : tab.model->rowNamed(selected); row >= 0)
+            tab.view->setCurrentIndex(tab.sorter->mapFromSource(tab.model->index(row, 0)));
         kept[key] = tab;
     }
     // Parts the new report does not have (costs gone from the file).

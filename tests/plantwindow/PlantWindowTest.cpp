@@ -168,6 +168,7 @@ TEST_F(PlantWindowTest, AFileChangedOnDiskIsSolvedAgainWhereTheViewWas) {
     plantwindow::TFigureView* flowsheet = window.figureView(TFigureKind::flowsheet);
     flowsheet->zoomBy(2);
     const QTransform zoom = flowsheet->transform();
+    window.selectItem(QStringLiteral("component:GT"));
 
     std::string text = readAll(path.toStdString());
     text = io::withComponentParameter(text, "AC", "pressure_ratio", 12);
@@ -175,6 +176,8 @@ TEST_F(PlantWindowTest, AFileChangedOnDiskIsSolvedAgainWhereTheViewWas) {
     EXPECT_EQ(window.faultText(), QString());
     expectTablesHold(window, reportOf(text));
     EXPECT_EQ(flowsheet->transform(), zoom);
+    const QModelIndex current = window.tableView("components")->currentIndex();
+    EXPECT_EQ(current.siblingAtColumn(0).data().toString(), QStringLiteral("GT"));
     // Watched still, though the file was replaced: a second change is seen too.
     text = io::withComponentParameter(text, "AC", "pressure_ratio", 11);
     ASSERT_TRUE(solving([&] { replaceFile(path, text); }));
@@ -270,6 +273,8 @@ TEST_F(PlantWindowTest, EscapeCancelsTheSolveRunning) {
     EXPECT_TRUE(window.busy());
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.busy());
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, kSolveBound));
 }
 
 // A scene of its own in place of the flowsheet, whatever the figures draw: a component's box, a
