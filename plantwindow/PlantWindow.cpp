@@ -400,7 +400,7 @@ void TPlantWindow::showSolved(const std::shared_ptr<const TSolvedFile>& file) {
     parameters_->setPlant(file->plant);
     const process::TPlantSolution& solution = file->solution;
     statusText_->setText(
-        tr("Solved in %n Newton step(s)", nullptr, solution.iterations) +
+        tr("Solved (Newton steps: %1)").arg(solution.iterations) +
         (solution.warnings.empty()
              ? QString()
              : QStringLiteral("; ") +

@@ -266,13 +266,6 @@
         <source>%1 is gone</source>
         <translation>%1 não existe mais</translation>
     </message>
-    <message numerus="yes">
-        <source>Solved in %n Newton step(s)</source>
-        <translation>
-            <numerusform>Resolvida em %n passo de Newton</numerusform>
-            <numerusform>Resolvida em %n passos de Newton</numerusform>
-        </translation>
-    </message>
     <message>
         <source>warning: %1</source>
         <translation>aviso: %1</translation>
@@ -316,6 +309,10 @@
     <message>
         <source>%1 changed on disk: the parameter changed here and not saved is dropped</source>
         <translation>%1 mudou no disco: o parâmetro mudado aqui e não salvo é descartado</translation>
+    </message>
+    <message>
+        <source>Solved (Newton steps: %1)</source>
+        <translation>Resolvida (passos de Newton: %1)</translation>
     </message>
 </context>
 <context>
