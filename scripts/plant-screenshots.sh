@@ -11,7 +11,10 @@ build=${BUILD_DIR:-build}
 cmake --build "$build" --target plantwindow_screenshot -j"$(nproc)"
 
 shoot() { # locale, picture, plant file[, the file saved over it next]
-    LC_ALL=$1 LANGUAGE= xvfb-run -a -s "-screen 0 1280x800x24" "$build/plantwindow/plantwindow_screenshot" "${@:2}"
+    # A display number of its own, from a random start: two xvfb-run -a started together (another
+    # build's tests) may pick the same one, and the picture would be the other screen's size.
+    LC_ALL=$1 LANGUAGE= xvfb-run -a -n $((200 + RANDOM % 500)) -s "-screen 0 1280x800x24" \
+        "$build/plantwindow/plantwindow_screenshot" "${@:2}"
     echo "$2 written"
 }
 
