@@ -144,8 +144,21 @@ void TFigureView::zoomBy(double factor) {
 }
 
 void TFigureView::fit() {
-    if (!graphics_.sceneRect().isEmpty())
+    fitPending_ = !isVisible() || viewport()->width() < 2 || viewport()->height() < 2;
+    if (!fitPending_ && !graphics_.sceneRect().isEmpty())
         fitInView(graphics_.sceneRect(), Qt::KeepAspectRatio);
+}
+
+void TFigureView::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    if (fitPending_)
+        fit();
+}
+
+void TFigureView::showEvent(QShowEvent* event) {
+    QGraphicsView::showEvent(event);
+    if (fitPending_)
+        fit();
 }
 
 void TFigureView::wheelEvent(QWheelEvent* event) {

@@ -36,6 +36,7 @@ public:
     const QString& selectedItem() const { return selected_; }
 
     void zoomBy(double factor);
+    // The whole figure in the view; a view not shown yet fits once it has its size.
     void fit();
 
 signals:
@@ -43,6 +44,8 @@ signals:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -59,6 +62,7 @@ private:
     std::vector<THitShape> hitShapes_; // in painting order
     QPoint pressedAt_;
     QString selected_;
+    bool fitPending_ = false; // asked while the view had no size yet (a tab not shown)
 };
 
 } // namespace plantwindow

@@ -410,10 +410,13 @@ void TPlantWindow::showSolved(const std::shared_ptr<const TSolvedFile>& file) {
 void TPlantWindow::showTemperatureHeat(const std::string& component) {
     if (!shown_)
         return;
-    TFigure figure = figureOf(figures::TFigureKind::tq, shown_->plant, shown_->solution, component);
-    // A component that is no exchanger: every exchanger of the plant.
-    if (!figure.error.empty() && !component.empty())
-        figure = figureOf(figures::TFigureKind::tq, shown_->plant, shown_->solution);
+    // One exchanger's, drawn here (small), or every exchanger's, drawn with the results; a
+    // component that is no exchanger gets every exchanger's.
+    TFigure figure = shown_->temperatureHeat;
+    if (!component.empty())
+        if (TFigure one = figureOf(figures::TFigureKind::tq, shown_->plant, shown_->solution, component);
+            one.error.empty())
+            figure = std::move(one);
     TFigureView* view = figureViews_[figures::TFigureKind::tq];
     if (figure.error.empty())
         view->setScene(figure.scene);

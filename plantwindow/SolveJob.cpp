@@ -26,9 +26,13 @@ TSolvedFile solveText(std::string text, const std::string& source, const std::at
     solved.report = io::plantReport(solved.solution);
     process::throwIfCancelled(cancel);
     using figures::TFigureKind;
-    solved.flowsheet = figureOf(TFigureKind::flowsheet, solved.plant, solved.solution);
-    solved.exergy = figureOf(TFigureKind::exergy, solved.plant, solved.solution);
-    solved.temperatureEntropy = figureOf(TFigureKind::ts, solved.plant, solved.solution);
+    for (auto [kind, figure] :
+         {std::pair{TFigureKind::flowsheet, &solved.flowsheet},
+          std::pair{TFigureKind::exergy, &solved.exergy}, std::pair{TFigureKind::tq, &solved.temperatureHeat},
+          std::pair{TFigureKind::ts, &solved.temperatureEntropy}}) {
+        *figure = figureOf(kind, solved.plant, solved.solution);
+        process::throwIfCancelled(cancel);
+    }
     return solved;
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 
 // What the window shows of a plant file, made in one piece on a worker thread: the plant read from
-// the file's text, solved, its report (the command line's tables) and the figures that do not
-// depend on a selection.
+// the file's text, solved, its report (the command line's tables) and its figures (the T-Q
+// diagram of every exchanger; the window draws one exchanger's when it is selected).
 
 namespace plantwindow {
 
@@ -28,6 +28,7 @@ struct TSolvedFile {
     io::TReport report;
     TFigure flowsheet;
     TFigure exergy;
+    TFigure temperatureHeat; // every exchanger's
     TFigure temperatureEntropy;
 };
 
