@@ -418,7 +418,11 @@ void TPlantWindow::showTemperatureHeat(const std::string& component) {
             one.error.empty())
             figure = std::move(one);
     TFigureView* view = figureViews_[figures::TFigureKind::tq];
-    if (figure.error.empty())
+    if (figure.error.empty() && figure.scene.shapes.empty() &&
+        shown_->plant.components.size() > kEveryExchangerUpTo)
+        view->setMessage(tr("%1 components: select an exchanger's row to see its T-Q diagram")
+                             .arg(shown_->plant.components.size()));
+    else if (figure.error.empty())
         view->setScene(figure.scene);
     else
         view->setMessage(QString::fromStdString(figure.error));

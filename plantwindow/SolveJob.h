@@ -21,6 +21,11 @@ struct TFigure {
     std::string error;
 };
 
+// Above this many components the T-Q diagram of every exchanger, a panel each, is not drawn: it
+// would take longer than the solve and show nothing readable. One exchanger's is drawn when it is
+// selected.
+inline constexpr std::size_t kEveryExchangerUpTo = 100;
+
 struct TSolvedFile {
     std::string text; // the file's text as solved
     process::TPlantDescription plant;
@@ -28,7 +33,7 @@ struct TSolvedFile {
     io::TReport report;
     TFigure flowsheet;
     TFigure exergy;
-    TFigure temperatureHeat; // every exchanger's
+    TFigure temperatureHeat; // every exchanger's, none above kEveryExchangerUpTo components
     TFigure temperatureEntropy;
 };
 

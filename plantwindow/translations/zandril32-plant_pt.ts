@@ -314,6 +314,10 @@
         <source>Solved (Newton steps: %1)</source>
         <translation>Resolvida (passos de Newton: %1)</translation>
     </message>
+    <message>
+        <source>%1 components: select an exchanger&apos;s row to see its T-Q diagram</source>
+        <translation>%1 componentes: selecione a linha de um trocador para ver o seu diagrama T-Q</translation>
+    </message>
 </context>
 <context>
     <name>plantwindow::TReportModel</name>

@@ -262,6 +262,11 @@ TEST_F(PlantWindowTest, ALongSolveCancelledLeavesTheWindowIdleWithoutItsResult) 
     ASSERT_TRUE(solving([&] { window.solveAgain(); }));
     ASSERT_NE(window.tableModel("streams"), nullptr) << window.faultText().toStdString();
     EXPECT_EQ(window.tableModel("streams")->rowCount(), 3 * kExchangers + 1);
+    // Too many exchangers for a panel each: one exchanger's diagram once its row is selected.
+    plantwindow::TFigureView* tq = window.figureView(TFigureKind::tq);
+    EXPECT_TRUE(tq->figure().shapes.empty());
+    window.selectItem(QStringLiteral("component:HX2"));
+    EXPECT_FALSE(tq->figure().shapes.empty());
 }
 
 TEST_F(PlantWindowTest, EscapeCancelsTheSolveRunning) {
