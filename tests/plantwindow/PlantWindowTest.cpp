@@ -111,7 +111,12 @@ TEST_F(PlantWindowTest, SelectedCellsAreCopiedAsTabSeparatedTextAndColumnsSortBy
     streams->selectionModel()->select(QItemSelection(shown->index(0, 0), shown->index(1, 2)),
                                       QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(window.selectedText(), QStringLiteral("1\tgas\t298.15\n2\tgas\t611.37\n"));
-    window.copySelection();
+    // Ctrl+C in the table copies every cell selected, not the current one alone.
+    QGuiApplication::clipboard()->clear();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    streams->setFocus();
+    QTest::keyClick(streams, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), window.selectedText());
     // Sorted by T, descending: the turbine's inlet, 4, is the hottest.
     streams->sortByColumn(2, Qt::DescendingOrder);
