@@ -2,6 +2,7 @@
 #include "plantwindow/PlantWindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 
 #include <cstdio>
@@ -40,6 +41,9 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Zandril32"));
     QApplication::setApplicationName(QStringLiteral("zandril32-plant"));
     QApplication::setApplicationVersion(QStringLiteral(ZANDRIL_VERSION));
+    // The menu entry's name and icon, as the package installs them, for the desktop to match.
+    QApplication::setDesktopFileName(QStringLiteral("zandril32-plant"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zandril32-plant")));
     plantwindow::useLanguage(QLocale::system());
     plantwindow::TPlantWindow window;
     window.show();
