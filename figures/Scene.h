@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -72,11 +73,19 @@ struct TScene {
 // stroke. Every face draws the same head.
 std::vector<TPoint> arrowHead(const TPath& path);
 
+// The line of an arrow `path` under its head: the points, the last moved back to the middle of the
+// head, so that the end of a thick line never shows beside the tip.
+std::vector<TPoint> arrowShaft(const TPath& path);
+
+// A stroke's dashes, on and off lengths [pt], in proportion to its width (as matplotlib scales
+// them); empty for a solid line.
+std::vector<double> dashPattern(const TStroke& stroke);
+
 // The font every face paints in (the Liberation fonts are installed with the product).
 inline constexpr const char* kFontFamily = "Liberation Sans";
 
-// The width of `text` at `size` in kFontFamily, from its glyphs' advance widths [pt]: what the
-// layouts use to size boxes and columns, so that no face has to measure text.
-double textWidth(std::string_view text, double size);
+// The width of `text` at `size` in kFontFamily (its bold face when `bold`), from its glyphs' advance
+// widths [pt]: what the layouts use to size boxes and columns, so that no face has to measure text.
+double textWidth(std::string_view text, double size, bool bold = false);
 
 } // namespace figures

@@ -6,6 +6,8 @@
 namespace figures {
 
 std::vector<TPoint> arrowHead(const TPath& path) {
+    if (path.points.size() < 2)
+        return {};
     const double width = path.stroke ? path.stroke->width : 1;
     const double length = std::max(6.0, 4 * width);
     const double half = 0.4 * length;
@@ -21,6 +23,28 @@ std::vector<TPoint> arrowHead(const TPath& path) {
         const double uy = dy / d;
         const TPoint base{tip.x - length * ux, tip.y - length * uy};
         return {tip, {base.x - half * uy, base.y + half * ux}, {base.x + half * uy, base.y - half * ux}};
+    }
+    return {};
+}
+
+std::vector<TPoint> arrowShaft(const TPath& path) {
+    std::vector<TPoint> shaft = path.points;
+    const std::vector<TPoint> head = arrowHead(path);
+    if (head.empty())
+        return shaft;
+    const TPoint base{(head[1].x + head[2].x) / 2, (head[1].y + head[2].y) / 2};
+    shaft.back() = {(head[0].x + base.x) / 2, (head[0].y + base.y) / 2};
+    return shaft;
+}
+
+std::vector<double> dashPattern(const TStroke& stroke) {
+    switch (stroke.dash) {
+    case TDash::solid:
+        return {};
+    case TDash::dashed:
+        return {4 * stroke.width, 3 * stroke.width};
+    case TDash::dotted:
+        return {1 * stroke.width, 2 * stroke.width};
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "gasprops/Plant.h"
 
+#include "drawing/Painter.h"
+#include "figures/PlantFigures.h"
 #include "gasprops/Commands.h"
 #include "io/PlantFile.h"
 #include "io/PlantReport.h"
@@ -7,7 +9,9 @@
 #include "process/PlantSolver.h"
 #include "runtime/NumberText.h"
 
+#include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <iterator>
 #include <string>
 
@@ -23,7 +27,45 @@ process::TPlantDescription readPlant(std::string_view file, std::istream& in) {
     return io::readPlantFile(std::string(file));
 }
 
+std::string extensionOf(std::string_view output) {
+    std::string extension = std::filesystem::path(output).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
 } // namespace
+
+bool figureNeedsGui(std::string_view output) {
+    const std::string extension = extensionOf(output);
+    return extension == ".png" || extension == ".pdf";
+}
+
+int runPlantFigure(std::string_view file, const TFigureRequest& request, std::istream& in,
+                   std::ostream& err) {
+    Diagnostics diagnostics(err);
+    return reportingErrors(diagnostics, [&] {
+        // The command line's faults before the plant is solved.
+        const auto kind = figures::figureKind(request.kind);
+        if (!kind)
+            throw io::UsageError("--figure: unknown figure '" + request.kind +
+                                 "': flowsheet, exergy, tq or ts");
+        if (request.output.empty())
+            throw io::UsageError("--figure needs --output FILE (.svg, .png or .pdf)");
+        const std::string extension = extensionOf(request.output);
+        if (extension != ".svg" && extension != ".png" && extension != ".pdf")
+            throw io::UsageError("--output '" + request.output +
+                                 "': a figure is written as .svg, .png or .pdf");
+        if (!request.component.empty() && *kind != figures::TFigureKind::tq)
+            throw io::UsageError("--component is for --figure tq");
+        const process::TPlantDescription plant = readPlant(file, in);
+        const process::TPlantSolution solution = process::solvePlant(plant);
+        for (const auto& warning : solution.warnings)
+            diagnostics.warn(warning);
+        drawing::writeFigure(figures::plantFigure(*kind, plant, solution, request.component), request.output);
+        return kExitSuccess;
+    });
+}
 
 int runPlant(std::string_view file, io::Format format, std::optional<io::TPlantPart> table, std::istream& in,
              std::ostream& out, std::ostream& err) {

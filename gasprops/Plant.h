@@ -6,6 +6,7 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 // gasprops plant: a plant file (docs/plant-file.md) read, solved as a network
@@ -20,6 +21,18 @@ namespace gasprops {
 // alone, which csv always does (the streams when none is named).
 int runPlant(std::string_view file, io::Format format, std::optional<io::TPlantPart> table, std::istream& in,
              std::ostream& out, std::ostream& err);
+
+// gasprops plant --figure: the plant solved once (its warnings printed) and drawn as a figure of
+// `kind` (figures/PlantFigures.h) into `output`, SVG, PNG or PDF by its extension; nothing on
+// standard output. PNG and PDF need a QGuiApplication, for the fonts (figureNeedsGui).
+struct TFigureRequest {
+    std::string kind;      // flowsheet, exergy, tq or ts
+    std::string output;    // the file
+    std::string component; // tq only: the exchanger or boiler section
+};
+
+int runPlantFigure(std::string_view file, const TFigureRequest& request, std::istream& in, std::ostream& err);
+bool figureNeedsGui(std::string_view output);
 
 // gasprops optimise: a plant file with [optimise] read, its decision variables optimised
 // (process::optimisePlant) and written as the optimum's report then the plant's at the optimum

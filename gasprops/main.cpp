@@ -18,6 +18,7 @@
 #include "water/Water.h"
 
 #include <CLI/CLI.hpp>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cerrno>
@@ -341,6 +342,18 @@ std::string footer() {
                   "objective, the method, the plants solved, why the search stopped), the variables "
                   "(those at a bound marked), the constraints (the active marked), then the plant's whole "
                   "report there. On a terminal, standard error shows a line per improvement."}) +
+           topic("Figures",
+                 {"gasprops plant FILE --figure KIND --output FILE draws the solved plant in place of its "
+                  "report (docs/guide/figures.md): flowsheet, the components as their symbols and the "
+                  "streams as arrows with their names (gas red, water blue), the machines' shaft power "
+                  "dashed to a generator G, beside a table of the streams' T [K], p [kPa], m [kg/s] and "
+                  "total exergy E [kW] and of the components' power W and heat Q [kW]; exergy, the "
+                  "Grassmann diagram of the plant's exergy; tq, the temperatures against the heat passed "
+                  "in each heat exchanger, or with --component NAME in that exchanger or the whole boiler "
+                  "of that section; ts, the water's states on the T-s plane with the saturation dome. The "
+                  "extension chooses the format: .svg, .png (2 pixels per point) or .pdf; the same plant "
+                  "gives the same bytes. Warnings are printed as for the report; nothing is written on "
+                  "standard output."}) +
            topic("Warnings",
                  {"On standard error, never changing a result: fractions that do not sum to 1 to within "
                   "{stateSum}; a temperature outside {correlations} K, the range the correlations were "
@@ -369,6 +382,7 @@ std::string footer() {
            "  $ gasprops water -p 10 --s 7\n"
            "  $ gasprops water-table -T 300:800:100 -p 3000 --format csv\n"
            "  $ gasprops plant examples/cgam.toml --format markdown\n"
+           "  $ gasprops plant examples/cgam.toml --figure flowsheet --output cgam.svg\n"
            "  $ gasprops optimise examples/cgam-optimum.toml";
 }
 
@@ -391,6 +405,7 @@ public:
                "  or:  gasprops water PAIR [--format FORMAT]\n"
                "  or:  gasprops water-table -T RANGE [-p RANGE] [--format FORMAT]\n"
                "  or:  gasprops plant FILE [--format FORMAT] [--table TABLE]\n"
+               "  or:  gasprops plant FILE --figure KIND --output FILE [--component NAME]\n"
                "  or:  gasprops optimise FILE [--format FORMAT]\n";
     }
     std::string make_subcommands(const CLI::App* app, CLI::AppFormatMode mode) const override {
@@ -700,6 +715,23 @@ int run(int argc, char** argv) {
                      "default all, in csv streams")
         ->check(CLI::IsMember(plantParts))
         ->option_text("TABLE");
+    TFigureRequest figure;
+    CLI::Option* figureOption =
+        plant
+            ->add_option("--figure", figure.kind,
+                         "flowsheet, exergy, tq or ts: the plant drawn, into the --output file, in place of "
+                         "the report")
+            ->option_text("KIND");
+    CLI::Option* figureOutput =
+        plant->add_option("--output", figure.output, "The figure's file: .svg, .png or .pdf")
+            ->option_text("FILE");
+    CLI::Option* figureComponent =
+        plant
+            ->add_option("--component", figure.component,
+                         "With --figure tq: the heat exchanger, or a section of the boiler to draw whole; "
+                         "default every exchanger, a panel each")
+            ->option_text("NAME");
+    figureOption->excludes("--format")->excludes("--table");
 
     TOutputArguments optimiseOutput;
     std::string optimiseFile;
@@ -749,6 +781,29 @@ int run(int argc, char** argv) {
         return runWater(waterArguments, waterOutput.options(), std::cout, std::cerr);
     if (waterTable->parsed())
         return runWaterTable(arguments.T, arguments.p, waterTableOutput.options(), std::cout, std::cerr);
+    if (plant->parsed() && figureOption->count() == 0 &&
+        (figureOutput->count() || figureComponent->count())) {
+        Diagnostics(std::cerr).usage("--output and --component are for --figure");
+        return kExitUsage;
+    }
+    if (plant->parsed() && figureOption->count()) {
+        // Qt's fonts for PNG and PDF; on a machine without a display too.
+        std::unique_ptr<QGuiApplication> gui;
+        if (figureNeedsGui(figure.output)) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int guiArgc = 1;
+            static char guiName[] = "gasprops";
+            static char* guiArgv[] = {guiName, nullptr};
+            // Qt's notes on its set-up (no XDG_RUNTIME_DIR, say) are for no user of gasprops.
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                if (type == QtCriticalMsg || type == QtFatalMsg)
+                    std::cerr << "gasprops: " << message.toStdString() << '\n';
+            });
+            gui = std::make_unique<QGuiApplication>(guiArgc, guiArgv);
+        }
+        return runPlantFigure(plantFile, figure, std::cin, std::cerr);
+    }
     if (plant->parsed())
         return runPlant(plantFile, plantOutput.options().format, io::plantPartNamed(plantTable), std::cin,
                         std::cout, std::cerr);

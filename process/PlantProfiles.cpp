@@ -110,9 +110,7 @@ TSectionProfile sectionProfile(const TPlantDescription& plant, const TPlantSolut
         fs.push_back(double(i) / kSteps);
     hot.phaseChanges(fs);
     cold.phaseChanges(fs);
-    std::ranges::sort(fs);
-    // std::unique, not std::ranges::unique: clang 14 (the sanitizer build) cannot compile the latter
-    // against GCC 12's library.
+    std::sort(fs.begin(), fs.end());
     fs.erase(std::unique(fs.begin(), fs.end(), [](double x, double y) { return y - x < 1e-12; }), fs.end());
     for (const double f : fs)
         section.points.push_back({QStart + f * heat, hot.T(f), cold.T(f)});

@@ -13,6 +13,8 @@ run_packages=(
     qt6-tools-dev qt6-l10n-tools
     libcli11-dev nlohmann-json3-dev help2man
     libtomlplusplus-dev libeigen3-dev libmuparser-dev libnlopt-cxx-dev
+    # The flowsheet's layout (figures/Flowsheet.cpp).
+    libgraphviz-dev
     fonts-liberation2
     # The Python package gasprops, built against Debian's python3.
     pybind11-dev python3-dev python3-numpy
