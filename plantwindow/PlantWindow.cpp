@@ -381,15 +381,9 @@ void TPlantWindow::setBusy(bool busy) {
 void TPlantWindow::showSolved(const std::shared_ptr<const TSolvedFile>& file) {
     shown_ = file;
     clearFault();
-    const auto show = [](TFigureView* view, const TFigure& figure) {
-        if (figure.error.empty())
-            view->setScene(figure.scene);
-        else
-            view->setMessage(QString::fromStdString(figure.error));
-    };
-    show(figureViews_[figures::TFigureKind::flowsheet], file->flowsheet);
-    show(figureViews_[figures::TFigureKind::exergy], file->exergy);
-    show(figureViews_[figures::TFigureKind::ts], file->temperatureEntropy);
+    showFigure(figures::TFigureKind::flowsheet, file->flowsheet);
+    showFigure(figures::TFigureKind::exergy, file->exergy);
+    showFigure(figures::TFigureKind::ts, file->temperatureEntropy);
     showTemperatureHeat(tqComponent_);
     if (fitOnShow_) {
         for (const auto& [kind, view] : figureViews_)
@@ -417,11 +411,17 @@ void TPlantWindow::showTemperatureHeat(const std::string& component) {
         if (TFigure one = figureOf(figures::TFigureKind::tq, shown_->plant, shown_->solution, component);
             one.error.empty())
             figure = std::move(one);
-    TFigureView* view = figureViews_[figures::TFigureKind::tq];
-    if (figure.error.empty() && figure.scene.shapes.empty() &&
-        shown_->plant.components.size() > kEveryExchangerUpTo)
-        view->setMessage(tr("%1 components: select an exchanger's row to see its T-Q diagram")
-                             .arg(shown_->plant.components.size()));
+    showFigure(figures::TFigureKind::tq, figure);
+}
+
+void TPlantWindow::showFigure(figures::TFigureKind kind, const TFigure& figure) {
+    TFigureView* view = figureViews_[kind];
+    if (figure.tooLarge)
+        view->setMessage(kind == figures::TFigureKind::tq
+                             ? tr("%1 components: select an exchanger's row to see its T-Q diagram")
+                                   .arg(shown_->plant.components.size())
+                             : tr("%1 components: too many to lay out; the tables show every one")
+                                   .arg(shown_->plant.components.size()));
     else if (figure.error.empty())
         view->setScene(figure.scene);
     else

@@ -103,6 +103,7 @@ private:
     void showTables(const io::TReport& report);
     void tableRowChanged(const QString& key, const QModelIndex& current);
     void showTemperatureHeat(const std::string& component);
+    void showFigure(figures::TFigureKind kind, const TFigure& figure);
     void updateTitle();
     // Runs `action`, showing what it throws in the fault panel, not in Qt's event loop.
     template <class F> void guarded(F&& action);

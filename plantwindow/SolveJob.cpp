@@ -30,8 +30,11 @@ TSolvedFile solveText(std::string text, const std::string& source, const std::at
          {std::pair{TFigureKind::flowsheet, &solved.flowsheet},
           std::pair{TFigureKind::exergy, &solved.exergy}, std::pair{TFigureKind::tq, &solved.temperatureHeat},
           std::pair{TFigureKind::ts, &solved.temperatureEntropy}}) {
-        if (kind == TFigureKind::tq && solved.plant.components.size() > kEveryExchangerUpTo)
+        if ((kind == TFigureKind::flowsheet || kind == TFigureKind::tq) &&
+            solved.plant.components.size() > kDrawnUpTo) {
+            figure->tooLarge = true;
             continue;
+        }
         *figure = figureOf(kind, solved.plant, solved.solution);
         process::throwIfCancelled(cancel);
     }

@@ -15,16 +15,19 @@
 
 namespace plantwindow {
 
-// A figure, or why the plant cannot have it (no water for a T-s diagram).
+// A figure, or why the plant cannot have it (no water for a T-s diagram), or none drawn for a
+// plant too large for it.
 struct TFigure {
     figures::TScene scene;
     std::string error;
+    bool tooLarge = false;
 };
 
-// Above this many components the T-Q diagram of every exchanger, a panel each, is not drawn: it
-// would take longer than the solve and show nothing readable. One exchanger's is drawn when it is
-// selected.
-inline constexpr std::size_t kEveryExchangerUpTo = 100;
+// Above this many components the flowsheet and the T-Q diagram of every exchanger (a panel each)
+// are not drawn: the flowsheet's layout grows with the square of the plant (0.5 s at 200
+// exchangers, 2 s at 400, minutes at thousands) and neither would be readable. The tables show
+// every component, and one exchanger's T-Q diagram is drawn when it is selected.
+inline constexpr std::size_t kDrawnUpTo = 200;
 
 struct TSolvedFile {
     std::string text; // the file's text as solved
@@ -33,7 +36,7 @@ struct TSolvedFile {
     io::TReport report;
     TFigure flowsheet;
     TFigure exergy;
-    TFigure temperatureHeat; // every exchanger's, none above kEveryExchangerUpTo components
+    TFigure temperatureHeat; // every exchanger's
     TFigure temperatureEntropy;
 };
 

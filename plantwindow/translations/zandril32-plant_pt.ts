@@ -318,6 +318,10 @@
         <source>%1 components: select an exchanger&apos;s row to see its T-Q diagram</source>
         <translation>%1 componentes: selecione a linha de um trocador para ver o seu diagrama T-Q</translation>
     </message>
+    <message>
+        <source>%1 components: too many to lay out; the tables show every one</source>
+        <translation>%1 componentes: demais para desenhar; as tabelas mostram todos</translation>
+    </message>
 </context>
 <context>
     <name>plantwindow::TReportModel</name>

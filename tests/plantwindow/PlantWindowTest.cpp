@@ -267,7 +267,9 @@ TEST_F(PlantWindowTest, ALongSolveCancelledLeavesTheWindowIdleWithoutItsResult) 
     ASSERT_TRUE(solving([&] { window.solveAgain(); }));
     ASSERT_NE(window.tableModel("streams"), nullptr) << window.faultText().toStdString();
     EXPECT_EQ(window.tableModel("streams")->rowCount(), 3 * kExchangers + 1);
-    // Too many exchangers for a panel each: one exchanger's diagram once its row is selected.
+    // Too many components for a flowsheet or a T-Q panel per exchanger: one exchanger's diagram
+    // once its row is selected.
+    EXPECT_TRUE(window.figureView(TFigureKind::flowsheet)->figure().shapes.empty());
     plantwindow::TFigureView* tq = window.figureView(TFigureKind::tq);
     EXPECT_TRUE(tq->figure().shapes.empty());
     window.selectItem(QStringLiteral("component:HX2"));
