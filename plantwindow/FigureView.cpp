@@ -67,10 +67,13 @@ public:
     }
 
     QRectF boundingRect() const override { return {0, 0, scene.width, scene.height}; }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget) override {
         try {
             painter->fillRect(boundingRect(), Qt::white);
             drawing::paintScene(*painter, scene);
+            // The last good results under a fault: greyed as the tables are.
+            if (widget && !widget->isEnabled())
+                painter->fillRect(boundingRect(), QColor(240, 240, 240, 170));
         } catch (const std::exception&) {
             // A figure that cannot be painted leaves its page blank; the tables still show the plant.
         }
