@@ -28,20 +28,20 @@ py::list pointsOf(const std::vector<TPoint>& points) {
     return list;
 }
 
-constexpr const char* kDashes[] = {"solid", "dashed", "dotted"};
 constexpr const char* kAnchors[] = {"start", "middle", "end"};
 
 py::dict shapeOf(const TPath& path) {
     py::dict shape;
     shape["shape"] = "path";
-    shape["points"] = pointsOf(path.points);
+    // An arrow's line stops inside its head, as every face draws it.
+    shape["points"] = pointsOf(path.arrow ? arrowShaft(path) : path.points);
     shape["closed"] = path.closed;
     shape["fill"] = path.fill ? py::object(py::str(colourText(*path.fill))) : py::object(py::none());
     if (path.stroke) {
         py::dict stroke;
         stroke["colour"] = colourText(path.stroke->colour);
         stroke["width"] = path.stroke->width;
-        stroke["dash"] = kDashes[static_cast<int>(path.stroke->dash)];
+        stroke["dashes"] = dashPattern(*path.stroke);
         shape["stroke"] = stroke;
     } else {
         shape["stroke"] = py::none();
@@ -83,8 +83,8 @@ py::dict sceneOf(const TScene& scene) {
 void bindFigures(py::module_& m) {
     m.def(
         "_plant_figure",
-        [](const process::TPlantDescription& plant, const process::TPlantSolution& solution, const std::string& kind,
-           const std::string& component) {
+        [](const process::TPlantDescription& plant, const process::TPlantSolution& solution,
+           const std::string& kind, const std::string& component) {
             const std::optional<TFigureKind> figure = figureKind(kind);
             if (!figure)
                 throw py::value_error("'" + kind + "' is not a kind of figure (flowsheet, exergy, tq, ts)");
@@ -97,8 +97,9 @@ void bindFigures(py::module_& m) {
         },
         py::arg("plant"), py::arg("solution"), py::arg("kind"), py::arg("component"),
         "The figure of that kind of a solved plant as a scene: {width, height (in points, y "
-        "downwards), title, font, shapes}, each shape a dict (path: points, closed, fill, stroke, "
-        "head; text: at, text, size, anchor, colour, angle, bold; both: item).");
+        "downwards), title, font, shapes}, each shape a dict (path: points, closed, fill, stroke "
+        "{colour, width, dashes: on and off lengths in points, empty for a solid line}, head; text: at, "
+        "text, size, anchor, colour, angle, bold; both: item).");
 }
 
 } // namespace pybinding

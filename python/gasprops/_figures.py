@@ -10,7 +10,6 @@ from typing import Any, Optional, Union
 
 KINDS = ("flowsheet", "exergy", "tq", "ts")
 
-_DASHES = {"solid": "-", "dashed": (0, (4, 3)), "dotted": (0, (1, 2))}
 _ALIGNMENT = {"start": "left", "middle": "center", "end": "right"}
 
 # Fixed metadata, so that the same plant gives the same file.
@@ -19,6 +18,12 @@ _METADATA = {
     ".pdf": {"CreationDate": None, "Creator": None, "Producer": None},
     ".png": {"Software": None},
 }
+
+
+def _line_style(stroke: dict[str, Any]) -> Any:
+    """matplotlib's dashes scale with the line's width: the scene's, in points, are divided by it."""
+    dashes = stroke["dashes"]
+    return (0, tuple(d / stroke["width"] for d in dashes)) if dashes else "-"
 
 
 def paint(scene: dict[str, Any]) -> Any:
@@ -47,7 +52,7 @@ def paint(scene: dict[str, Any]) -> Any:
                         facecolor=fill or "none",
                         edgecolor=stroke["colour"] if stroke else "none",
                         linewidth=stroke["width"] if stroke else 0,
-                        linestyle=_DASHES[stroke["dash"]] if stroke else "-",
+                        linestyle=_line_style(stroke) if stroke else "-",
                         zorder=z,
                     )
                 )
@@ -59,7 +64,7 @@ def paint(scene: dict[str, Any]) -> Any:
                         ys,
                         color=stroke["colour"],
                         linewidth=stroke["width"],
-                        linestyle=_DASHES[stroke["dash"]],
+                        linestyle=_line_style(stroke),
                         solid_capstyle="butt",
                         zorder=z,
                     )
