@@ -5,6 +5,7 @@
 //
 // peak_MB is the process's peak resident memory so far: to read it per size, run one size per
 // process (benchmarks/plant_memory.sh does). optimiseCgam: the CGAM's optimum design from its base.
+// cancelLatency: how soon a long solve stops once it is cancelled (the plant window's Cancel).
 #include "io/PlantFile.h"
 #include "process/PlantOptimise.h"
 #include "process/PlantSolver.h"
@@ -13,11 +14,14 @@
 
 #include <sys/resource.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -105,7 +109,8 @@ process::TStreamDescription stream(std::string name, TFluid fluid = TFluid::gas)
 process::TComponentDescription component(std::string name, TComponentType type,
                                          std::vector<std::string> inlets, std::vector<std::string> outlets,
                                          std::map<std::string, double, std::less<>> parameters) {
-    return {std::move(name), type, std::move(inlets), std::move(outlets), std::move(parameters), 0, {}, {}, 0};
+    return {
+        std::move(name), type, std::move(inlets), std::move(outlets), std::move(parameters), 0, {}, {}, 0};
 }
 
 // The exhaust cooled by n heat exchangers in a row, each heating its own share of the water from
@@ -205,6 +210,43 @@ void optimiseCgam(benchmark::State& state) {
     state.counters["evaluations"] = evaluations;
 }
 
+// The time from a cancel to the solve's end, the cancel set at 20 points spread over the first half
+// of a whole solve of the chain of exchangers (its building, the check of what is given, the
+// Newton steps); the time is each cancel's, worst_ms the longest of them, finished the solves
+// that ended before their cancel came (a solve quicker than the one measured first).
+void cancelLatency(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const TPlantDescription plant = heatExchangerChain(static_cast<int>(state.range(0)));
+    const Clock::time_point start = Clock::now();
+    process::solvePlant(plant);
+    const Clock::duration whole = Clock::now() - start;
+    constexpr int kPoints = 20;
+    int point = 0, finished = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        std::atomic<bool> cancel = false;
+        bool stopped = false;
+        std::thread solver([&] {
+            try {
+                process::solvePlant(plant, nullptr, &cancel);
+            } catch (const process::PlantCancelled&) {
+                stopped = true;
+            }
+        });
+        std::this_thread::sleep_for(whole * (point++ % kPoints) / (2 * kPoints));
+        const Clock::time_point set = Clock::now();
+        cancel = true;
+        solver.join();
+        const double latency = std::chrono::duration<double>(Clock::now() - set).count();
+        finished += !stopped;
+        worst = std::max(worst, latency);
+        state.SetIterationTime(latency);
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+    state.counters["finished"] = finished;
+    state.counters["solve_ms"] = std::chrono::duration<double>(whole).count() * 1e3;
+}
+
 BENCHMARK(solveFromNothing)->Unit(benchmark::kMillisecond);
 BENCHMARK(optimiseCgam)->Unit(benchmark::kMillisecond);
 BENCHMARK(sweepPressureRatio)->Unit(benchmark::kMillisecond);
@@ -217,6 +259,13 @@ BENCHMARK(solveGenerated<compressorTrain>)
     ->Name("compressorTrain")
     ->RangeMultiplier(10)
     ->Range(10, 10000)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(cancelLatency)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Iterations(20)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -172,18 +172,22 @@ void TComponentModel::guessRates(TNetwork& network, const TComponentView& c) con
 
 // --- The network --------------------------------------------------------------------------------
 
-TNetwork::TNetwork(const TPlantDescription& plant) : plant_(plant) {
+TNetwork::TNetwork(const TPlantDescription& plant, const std::atomic<bool>* cancel) : plant_(plant) {
     indexStreams();
     viewComponents();
     chooseScales();
     chooseSpecies();
+    throwIfCancelled(cancel);
     addStreamUnknowns();
     addStreamSpecifications();
+    throwIfCancelled(cancel);
     for (TComponentView& c : components_)
         modelOf(c.description.type).addEquations(*this, c);
+    throwIfCancelled(cancel);
     addNetPower();
     dropRedundantFlows();
-    guessAll();
+    throwIfCancelled(cancel);
+    guessAll(cancel);
 }
 
 int TNetwork::streamNamed(std::string_view name) const {
@@ -670,7 +674,7 @@ void TNetwork::guessStreamSpecifications() {
     }
 }
 
-void TNetwork::guessAll() {
+void TNetwork::guessAll(const std::atomic<bool>* cancel) {
     TValues& x = guess_;
     x.assign(system_.unknowns.size(), 0);
     // Every stream at the ambient state; a gas of the first composition given, at the typical flow.
@@ -700,8 +704,10 @@ void TNetwork::guessAll() {
             if (unknown >= 0)
                 guessOf(unknown) = powerScale_;
     // The components' outlets from their inlets, in a few sweeps so that loops settle.
+    throwIfCancelled(cancel);
     guessStreamSpecifications();
     for (int sweep = 0; sweep < 4; ++sweep) {
+        throwIfCancelled(cancel);
         for (const TComponentView& c : components_)
             modelOf(c.description.type).guess(*this, c);
         guessStreamSpecifications();
@@ -722,8 +728,9 @@ void TNetwork::diagnoseStreams(const TValues& x) const {
     }
 }
 
-std::shared_ptr<const TNetwork> buildNetwork(const TPlantDescription& plant) {
-    return std::make_shared<const TNetwork>(plant);
+std::shared_ptr<const TNetwork> buildNetwork(const TPlantDescription& plant,
+                                             const std::atomic<bool>* cancel) {
+    return std::make_shared<const TNetwork>(plant, cancel);
 }
 
 // --- The solved streams --------------------------------------------------------------------------

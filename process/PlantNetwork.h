@@ -13,6 +13,7 @@
 #include "runtime/FloatFaults.h"
 #include "water/Water.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,7 +50,8 @@ TComposition fractionsOf(const TComposition& amounts);
 
 class TNetwork {
 public:
-    explicit TNetwork(const TPlantDescription& plant);
+    // `cancel`: read between the building's steps and the first guesses' sweeps (process/Cancel.h).
+    explicit TNetwork(const TPlantDescription& plant, const std::atomic<bool>* cancel = nullptr);
 
     const TPlantDescription& plant() const { return plant_; }
     const TSystem& system() const { return system_; }
@@ -161,14 +163,16 @@ private:
     void addStreamSpecifications();
     void addNetPower();
     void dropRedundantFlows();
-    void guessAll();
+    void guessAll(const std::atomic<bool>* cancel);
     void guessStreamSpecifications();
 };
 
 // The network of the plant, its equations and first guesses. PlantError for a description that
 // names what does not exist, joins streams of different fluids or gives a parameter out of its
 // range. The equations read `plant` and the network, which must outlive them.
-std::shared_ptr<const TNetwork> buildNetwork(const TPlantDescription& plant);
+// `cancel`, when set, ends the building with PlantCancelled (process/Cancel.h).
+std::shared_ptr<const TNetwork> buildNetwork(const TPlantDescription& plant,
+                                             const std::atomic<bool>* cancel = nullptr);
 
 // The solved streams, for the models' results.
 struct TSolvedPlant {

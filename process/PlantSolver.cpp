@@ -103,7 +103,8 @@ void diagnose(const TNetwork& network, const TValues& last) {
 
 } // namespace
 
-TPlantSolution solvePlant(const TPlantDescription& plant, const TPlantSolution* start) {
+TPlantSolution solvePlant(const TPlantDescription& plant, const TPlantSolution* start,
+                          const std::atomic<bool>* cancel) {
     // Newton's trial steps may overflow where the equations cannot be evaluated, which the
     // solver handles by their non-finite residuals: no fault flag they raise may outlive the solve
     // and end a later calculation, nor one raised before it end this one.
@@ -115,23 +116,28 @@ TPlantSolution solvePlant(const TPlantDescription& plant, const TPlantSolution* 
         throw PlantError("The plant holds no streams: describe its streams and its components");
     if (plant.components.empty())
         throw PlantError("The plant holds no components: describe the components that join its streams");
-    const std::shared_ptr<const TNetwork> built = buildNetwork(plant);
+    throwIfCancelled(cancel);
+    const std::shared_ptr<const TNetwork> built = buildNetwork(plant, cancel);
     const TNetwork& network = *built;
+    throwIfCancelled(cancel);
     requireWellPosed(network.system());
+    throwIfCancelled(cancel);
     TValues x0 = network.guess();
     if (start && start->unknowns.size() == x0.size())
         x0 = start->unknowns;
     TValues last;
     TNewtonResult newton;
     try {
-        newton = solveNewton(network.system(), x0, kTolerance, kMaxIterations, &last);
+        newton = solveNewton(network.system(), x0, kTolerance, kMaxIterations, &last, cancel);
     } catch (const PlantError&) {
         diagnose(network, last.empty() ? x0 : last);
         throw;
     }
 
     // A cause a model can name comes before what it led to.
+    throwIfCancelled(cancel);
     diagnose(network, newton.x);
+    throwIfCancelled(cancel);
 
     // The results of the streams in the plant; one that no component touches is left out, and said.
     TPlantSolution solution{};
@@ -165,6 +171,7 @@ TPlantSolution solvePlant(const TPlantDescription& plant, const TPlantSolution* 
     std::vector<std::string> burnt;
     double netPower = 0;
     double heatOut = 0; // heat the plant gives its surroundings
+    throwIfCancelled(cancel);
     for (const TComponentView& c : network.components()) {
         const TComponentModel& model = modelOf(c.description.type);
         TComponentResult r;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "process/Cancel.h"
 #include "process/Components.h"
 #include "process/PlantCosts.h"
 #include "process/PlantDescription.h"
@@ -78,7 +79,9 @@ struct TPlantSolution {
 };
 
 // Solves the plant; `start`, a solution of a plant with the same streams and components (its
-// parameters changed), gives the first guesses.
-TPlantSolution solvePlant(const TPlantDescription& plant, const TPlantSolution* start = nullptr);
+// parameters changed), gives the first guesses. `cancel`, set from another thread, ends the solve
+// with PlantCancelled at its next step (process/Cancel.h); never set, it changes nothing.
+TPlantSolution solvePlant(const TPlantDescription& plant, const TPlantSolution* start = nullptr,
+                          const std::atomic<bool>* cancel = nullptr);
 
 } // namespace process

@@ -312,7 +312,8 @@ using TSparse = Eigen::SparseMatrix<double>;
 
 // Each equation's derivatives by forward differences over the unknowns it reads (one evaluation per
 // nonzero), backward where the forward step leaves the range of the properties.
-TSparse jacobian(const TSystem& system, const TValues& x, const Eigen::VectorXd& r) {
+TSparse jacobian(const TSystem& system, const TValues& x, const Eigen::VectorXd& r,
+                 const std::atomic<bool>* cancel) {
     std::size_t nonzeros = 0;
     for (const TEquation& equation : system.equations)
         nonzeros += equation.unknowns.size();
@@ -320,6 +321,9 @@ TSparse jacobian(const TSystem& system, const TValues& x, const Eigen::VectorXd&
     entries.reserve(nonzeros);
     TValues shifted = x;
     for (std::size_t i = 0; i < system.equations.size(); ++i) {
+        // A large plant's Jacobian takes long enough for a cancel to be read within it.
+        if (i % 1024 == 0)
+            throwIfCancelled(cancel);
         const TEquation& equation = system.equations[i];
         const auto row = static_cast<Eigen::Index>(i);
         for (const int u : equation.unknowns) {
@@ -461,7 +465,7 @@ std::string largestResidual(const TSystem& system, const Eigen::VectorXd& r) {
 } // namespace
 
 TNewtonResult solveNewton(const TSystem& system, TValues x, double tolerance, int maxIterations,
-                          TValues* last) {
+                          TValues* last, const std::atomic<bool>* cancel) {
     std::optional<Eigen::VectorXd> r = residuals(system, x);
     if (!r)
         for (const TEquation& equation : system.equations) {
@@ -490,16 +494,19 @@ TNewtonResult solveNewton(const TSystem& system, TValues x, double tolerance, in
             throw PlantError("The plant did not converge in " + std::to_string(iteration) +
                              " iterations: " + largestResidual(system, *r));
         }
+        throwIfCancelled(cancel);
         TSparse J;
         Eigen::VectorXd dx;
         try {
-            J = jacobian(system, x, *r);
+            J = jacobian(system, x, *r, cancel);
+            throwIfCancelled(cancel);
             dx = newtonStep(system, J, *r);
         } catch (const PlantError&) {
             if (last)
                 *last = x;
             throw;
         }
+        throwIfCancelled(cancel);
         const double norm = r->norm();
         TValues next = x;
         std::optional<Eigen::VectorXd> rNext = shortenedStep(system, x, dx, norm, next);

@@ -6,7 +6,10 @@
 // walks alternating paths without recursion, the Jacobian is sparse. Include only from the process
 // library and its tests.
 
+#include "process/Cancel.h"
+
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,8 +98,9 @@ struct TNewtonResult {
 // Newton's method from x0 until every |residual| <= tolerance, on a sparse Jacobian; PlantError
 // naming the equation with the largest residual and the iterations done when it does not get
 // there, or the equation whose derivatives cannot be evaluated, its last iterate then left in
-// `last` (when given) for the caller to look for the cause.
+// `last` (when given) for the caller to look for the cause. PlantCancelled (process/Cancel.h)
+// between the parts of a step (the Jacobian, the step, its shortening) once `cancel` is set.
 TNewtonResult solveNewton(const TSystem& system, TValues x0, double tolerance, int maxIterations,
-                          TValues* last = nullptr);
+                          TValues* last = nullptr, const std::atomic<bool>* cancel = nullptr);
 
 } // namespace process::plant

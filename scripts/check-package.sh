@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package twice from one build, as a packager may: first as the build leaves it,
 # without the manual, then after building the manual, with it. Checks each package: lintian finds no
-# error and no warning; it installs on this machine, the installed calculator starts under Xvfb,
-# gasprops, the Python package and both man pages work from the installed files; the manual, its
-# doc-base entry and the menu entry's Manual action (which opens it) are all there with the manual
-# and all absent without it; it removes again without leaving a file behind. Needs root (or sudo).
-# Uses the build in build/ (or BUILD_DIR), configured as scripts/run.sh does when there is none; a
-# manual built there before is removed for the first package and built again for the second.
+# error and no warning; it installs on this machine, the installed calculator and plant window
+# start under Xvfb, gasprops, the Python package and the three man pages work from the installed
+# files; the manual, its doc-base entry and the menu entry's Manual action (which opens it) are all
+# there with the manual and all absent without it; it removes again without leaving a file behind.
+# Needs root (or sudo). Uses the build in build/ (or BUILD_DIR), configured as scripts/run.sh does
+# when there is none; a manual built there before is removed for the first package and built again
+# for the second.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,18 +54,22 @@ check_package() {
     installed=$(dpkg -L zandril32)
     echo "$installed"
 
-    echo "== Starting the installed calculator under Xvfb"
-    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-        /usr/bin/Zandril32 & pid=$!
-        sleep 3
-        kill -0 $pid || exit 1
-        kill $pid' || status=$?
+    echo "== Starting the installed windows under Xvfb"
+    for program in /usr/bin/Zandril32 /usr/bin/zandril32-plant; do
+        xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
+            $program & pid=\$!
+            sleep 3
+            kill -0 \$pid || exit 1
+            kill \$pid" || status=$?
+    done
+    /usr/bin/zandril32-plant --version
     /usr/bin/gasprops state --mix air -T 1200 | head -4
     # The Python package from Debian's python3, away from the source tree.
     (cd / && /usr/bin/python3 -c 'import gasprops; print("import gasprops: M of air", gasprops.state("air", 1200.0)["M"])') ||
         status=$?
-    man -w Zandril32 gasprops
-    appstreamcli validate --no-net /usr/share/metainfo/org.example.zandril32.metainfo.xml
+    man -w Zandril32 gasprops zandril32-plant
+    appstreamcli validate --no-net /usr/share/metainfo/org.example.zandril32.metainfo.xml \
+        /usr/share/metainfo/org.example.zandril32.plant.metainfo.xml
 
     echo "== The manual and what points at it, expected $expect it"
     local relations

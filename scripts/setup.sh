@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that are missing, through apt-get (with sudo when not root).
-#   scripts/setup.sh          what building and starting the calculator and gasprops needs
+#   scripts/setup.sh          what building and starting the windows and gasprops needs
 #   scripts/setup.sh --test   that, and the tools of the tests, the benchmarks and the package check
 # Writes nothing else on the system: the tests build their own locale in the build tree.
 set -euo pipefail
@@ -9,6 +9,8 @@ set -euo pipefail
 run_packages=(
     cmake g++ make pkgconf
     qt6-base-dev libgl-dev
+    # The plant window's translations (lupdate, lrelease and their CMake functions).
+    qt6-tools-dev qt6-l10n-tools
     libcli11-dev nlohmann-json3-dev help2man
     libtomlplusplus-dev libeigen3-dev libmuparser-dev libnlopt-cxx-dev
     # The flowsheet's layout (figures/Flowsheet.cpp).

@@ -6,6 +6,7 @@
 #include "process/Components.h"
 #include "process/WaterComponents.h"
 
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -118,6 +119,26 @@ TEST(PlantSolver, TheNetPowerFixesTheAirFlowAndTheStackTheTurbinesPressure) {
     const TPlantSolution perKmol = solvePlant(simpleGasTurbine());
     EXPECT_NEAR(stream(s, "1").molarFlow, 10000 / perKmol.netPower, 1e-8);
     EXPECT_NEAR(stream(s, "4").T, stream(perKmol, "4").T, 1e-7);
+}
+
+// A solve stopped from another thread: a flag set before it starts stops it at its first check,
+// with PlantCancelled and not a fault of the plant; a flag never set leaves every result as it is
+// without one, bit for bit.
+TEST(PlantSolver, ACancelledSolveStopsAndAnUnsetFlagChangesNothing) {
+    const TPlantDescription plant = simpleGasTurbine();
+    std::atomic<bool> cancel = true;
+    EXPECT_THROW(solvePlant(plant, nullptr, &cancel), PlantCancelled);
+    const TPlantSolution plain = solvePlant(plant);
+    EXPECT_THROW(solvePlant(plant, &plain, &cancel), PlantCancelled);
+
+    cancel = false;
+    const TPlantSolution flagged = solvePlant(plant, nullptr, &cancel);
+    EXPECT_EQ(flagged.unknowns, plain.unknowns);
+    EXPECT_EQ(flagged.iterations, plain.iterations);
+    EXPECT_EQ(flagged.netPower, plain.netPower);
+    EXPECT_EQ(flagged.table.exD, plain.table.exD);
+    for (std::size_t i = 0; i < plain.streams.size(); ++i)
+        EXPECT_EQ(flagged.streams[i].exTotal, plain.streams[i].exTotal) << plain.streams[i].name;
 }
 
 // A regenerative gas turbine: the recuperator, given by its effectiveness, closes a loop.
