@@ -1,5 +1,7 @@
 #include "figures/Svg.h"
 
+#include "runtime/MarkupText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -28,29 +30,6 @@ std::string colour(TColour c) {
     char buffer[8];
     std::snprintf(buffer, sizeof buffer, "#%06x", static_cast<unsigned>(c & 0xFFFFFF));
     return buffer;
-}
-
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 // An id is one XML name: what is not a letter, digit or one of "-_.:" is written %XX.
@@ -116,7 +95,7 @@ void writeText(std::string& out, const TText& text, const std::string& indent) {
     if (text.angle != 0)
         out += " transform=\"rotate(" + number(-text.angle) + " " + number(text.at.x) + " " +
                number(text.at.y) + ")\"";
-    out += ">" + escaped(text.text) + "</text>\n";
+    out += ">" + runtime::xmlEscaped(text.text) + "</text>\n";
 }
 
 const TItem& itemOf(const TShape& shape) {
@@ -131,7 +110,7 @@ std::string svgText(const TScene& scene) {
            "pt\" height=\"" + number(scene.height) + "pt\" viewBox=\"0 0 " + number(scene.width) + " " +
            number(scene.height) + "\" font-family=\"" + kFontFamily + "\">\n";
     if (!scene.title.empty())
-        out += "<title>" + escaped(scene.title) + "</title>\n";
+        out += "<title>" + runtime::xmlEscaped(scene.title) + "</title>\n";
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     std::vector<TItem> named; // the items given an id, so that no id is given twice
     for (std::size_t i = 0; i < scene.shapes.size();) {
@@ -144,12 +123,12 @@ std::string svgText(const TScene& scene) {
             const auto colon = item.find(':');
             const std::string kind = item.substr(0, colon);
             const std::string name = colon == std::string::npos ? item : item.substr(colon + 1);
-            out += "<g class=\"" + escaped(kind) + "\"";
+            out += "<g class=\"" + runtime::xmlEscaped(kind) + "\"";
             if (std::find(named.begin(), named.end(), item) == named.end()) {
                 out += " id=\"" + itemId(item) + "\"";
                 named.push_back(item);
             }
-            out += "><title>" + escaped(name) + "</title>\n";
+            out += "><title>" + runtime::xmlEscaped(name) + "</title>\n";
             indent = "  ";
         }
         for (std::size_t k = i; k < end; ++k) {

@@ -1,5 +1,6 @@
 #include "tools/accuracy/SvgChart.h"
 
+#include "runtime/MarkupText.h"
 #include "tools/accuracy/Format.h"
 
 #include <algorithm>
@@ -16,26 +17,6 @@ constexpr double kLeft = 70;   // plot area, in SVG units
 constexpr double kRight = 570; // the legend stands to its right
 constexpr double kTop = 40;
 constexpr double kBottom = 400;
-
-std::string escaped(const std::string& text) {
-    std::string result;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            result += "&amp;";
-            break;
-        case '<':
-            result += "&lt;";
-            break;
-        case '>':
-            result += "&gt;";
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result;
-}
 
 std::string coordinate(double v) { return fixed(v, 1); }
 
@@ -65,7 +46,7 @@ std::string line(double x1, double y1, double x2, double y2, const std::string& 
 std::string text(double x, double y, const std::string& anchor, const std::string& content,
                  const std::string& extra = "") {
     return "<text x=\"" + coordinate(x) + "\" y=\"" + coordinate(y) + "\" text-anchor=\"" + anchor + "\"" +
-           extra + ">" + escaped(content) + "</text>\n";
+           extra + ">" + runtime::xmlEscaped(content) + "</text>\n";
 }
 
 } // namespace
