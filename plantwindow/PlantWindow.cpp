@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -34,7 +35,9 @@
 #include <QVBoxLayout>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 namespace plantwindow {
 
@@ -669,22 +672,25 @@ void TPlantWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool useLanguage(const QLocale& locale) {
-    static QTranslator* installed = nullptr;
-    if (installed) {
-        QCoreApplication::removeTranslator(installed);
-        delete installed;
-        installed = nullptr;
-    }
+    // The window's own texts, and Qt's (its file dialogs' buttons, its standard menus), which
+    // Debian's qt6-translations-l10n provides; the window does without the latter.
+    static std::vector<std::unique_ptr<QTranslator>> installed;
+    for (const auto& translator : installed)
+        QCoreApplication::removeTranslator(translator.get());
+    installed.clear();
     if (locale.language() == QLocale::English || locale.language() == QLocale::C)
         return true;
-    auto* translator = new QTranslator;
-    if (!translator->load(locale, QStringLiteral("zandril32-plant"), QStringLiteral("_"),
-                          QStringLiteral(":/i18n"))) {
-        delete translator;
+    auto own = std::make_unique<QTranslator>();
+    if (!own->load(locale, QStringLiteral("zandril32-plant"), QStringLiteral("_"), QStringLiteral(":/i18n")))
         return false;
+    QCoreApplication::installTranslator(own.get());
+    installed.push_back(std::move(own));
+    auto qt = std::make_unique<QTranslator>();
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qt.get());
+        installed.push_back(std::move(qt));
     }
-    QCoreApplication::installTranslator(translator);
-    installed = translator;
     return true;
 }
 

@@ -9,8 +9,9 @@ set -euo pipefail
 run_packages=(
     cmake g++ make pkgconf
     qt6-base-dev libgl-dev
-    # The plant window's translations (lupdate, lrelease and their CMake functions).
-    qt6-tools-dev qt6-l10n-tools
+    # The plant window's translations (lupdate, lrelease and their CMake functions), and Qt's own
+    # texts in its languages.
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libcli11-dev nlohmann-json3-dev help2man
     libtomlplusplus-dev libeigen3-dev libmuparser-dev libnlopt-cxx-dev
     # The flowsheet's layout (figures/Flowsheet.cpp).
