@@ -17,7 +17,8 @@ ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
 echo "== Sanitizer build, tests and fuzzers"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
+# Matched suppressions are not reported: a program's standard error stays what it writes.
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBUILD_TESTING=ON -DZANDRIL_SANITIZE=address,undefined -DZANDRIL_BUILD_FUZZERS=ON -DZANDRIL_BUILD_BENCHMARKS=OFF \
     -DZANDRIL_FUZZ_SECONDS="${ZANDRIL_FUZZ_SECONDS:-60}"
