@@ -460,6 +460,14 @@ void addFormatOption(CLI::App& command, TOutputArguments& arguments, std::string
         ->option_text("FORMAT");
 }
 
+// A plant's report is written as markdown too.
+void addReportFormatOption(CLI::App& command, TOutputArguments& arguments) {
+    arguments.format = "table";
+    command.add_option("--format", arguments.format, "table, csv, json or markdown; default table")
+        ->check(CLI::IsMember({"table", "csv", "json", "markdown"}))
+        ->option_text("FORMAT");
+}
+
 void addOutputOptions(CLI::App& command, TOutputArguments& arguments, std::string defaultFormat) {
     addFormatOption(command, arguments, defaultFormat);
     command.add_option("--digits", arguments.digits, "Numbers in csv and json: shortest (default) or window")
@@ -700,10 +708,7 @@ int run(int argc, char** argv) {
     plant->add_option("FILE", plantFile, "Plant file (TOML), - for standard input")
         ->required()
         ->type_name("");
-    plantOutput.format = "table";
-    plant->add_option("--format", plantOutput.format, "table, csv, json or markdown; default table")
-        ->check(CLI::IsMember({"table", "csv", "json", "markdown"}))
-        ->option_text("FORMAT");
+    addReportFormatOption(*plant, plantOutput);
     std::string plantTable;
     std::vector<std::string> plantParts;
     for (const auto& [name, part] : io::kPlantParts)
@@ -742,10 +747,7 @@ int run(int argc, char** argv) {
     optimise->add_option("FILE", optimiseFile, "Plant file (TOML) with [optimise], - for standard input")
         ->required()
         ->type_name("");
-    optimiseOutput.format = "table";
-    optimise->add_option("--format", optimiseOutput.format, "table, csv, json or markdown; default table")
-        ->check(CLI::IsMember({"table", "csv", "json", "markdown"}))
-        ->option_text("FORMAT");
+    addReportFormatOption(*optimise, optimiseOutput);
 
     for (CLI::App* command : {state, table, solve, batch, burn, equilibrate, compress, expand, waterCommand,
                               waterTable, plant, optimise})
