@@ -22,6 +22,9 @@ struct TPoint {
 // 0xRRGGBB.
 using TColour = std::uint32_t;
 
+// "#rrggbb", as SVG and matplotlib write a colour.
+std::string colourText(TColour colour);
+
 enum class TDash { solid, dashed, dotted };
 
 struct TStroke {
@@ -45,6 +48,9 @@ struct TPath {
 };
 
 enum class TAnchor { start, middle, end };
+
+// "start", "middle" or "end", as SVG names a text's anchor.
+const char* anchorName(TAnchor anchor);
 
 // One line of text, its baseline's `anchor` point at `at`, turned by `angle` degrees
 // anticlockwise about it.

@@ -2,8 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace figures {
+
+std::string colourText(TColour colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
+    return text;
+}
+
+const char* anchorName(TAnchor anchor) {
+    static constexpr const char* kNames[] = {"start", "middle", "end"};
+    return kNames[static_cast<int>(anchor)];
+}
 
 std::vector<TPoint> arrowHead(const TPath& path) {
     if (path.points.size() < 2)

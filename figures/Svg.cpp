@@ -26,12 +26,6 @@ std::string number(double value) {
     return text;
 }
 
-std::string colour(TColour c) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%06x", static_cast<unsigned>(c & 0xFFFFFF));
-    return buffer;
-}
-
 // An id is one XML name: what is not a letter, digit or one of "-_.:" is written %XX.
 std::string itemId(std::string_view item) {
     std::string id;
@@ -59,8 +53,8 @@ std::string pathData(const std::vector<TPoint>& points, bool closed) {
 }
 
 std::string strokeAttributes(const TStroke& stroke) {
-    std::string text = " stroke=\"" + colour(stroke.colour) + "\" stroke-width=\"" + number(stroke.width) +
-                       "\" stroke-linejoin=\"round\"";
+    std::string text = " stroke=\"" + colourText(stroke.colour) + "\" stroke-width=\"" +
+                       number(stroke.width) + "\" stroke-linejoin=\"round\"";
     const auto dashes = dashPattern(stroke);
     if (!dashes.empty()) {
         text += " stroke-dasharray=\"";
@@ -76,21 +70,20 @@ void writePath(std::string& out, const TPath& path, const std::string& indent) {
         return;
     const auto head = path.arrow ? arrowHead(path) : std::vector<TPoint>{};
     out += indent + "<path d=\"" + pathData(head.empty() ? path.points : arrowShaft(path), path.closed) +
-           "\" fill=\"" + (path.fill ? colour(*path.fill) : "none") + "\"" +
+           "\" fill=\"" + (path.fill ? colourText(*path.fill) : "none") + "\"" +
            (path.stroke ? strokeAttributes(*path.stroke) : std::string(" stroke=\"none\"")) + "/>\n";
     if (!head.empty())
         out += indent + "<path d=\"" + pathData(head, true) + "\" fill=\"" +
-               colour(path.stroke ? path.stroke->colour : 0) + "\" stroke=\"none\"/>\n";
+               colourText(path.stroke ? path.stroke->colour : 0) + "\" stroke=\"none\"/>\n";
 }
 
 void writeText(std::string& out, const TText& text, const std::string& indent) {
-    static constexpr const char* anchors[] = {"start", "middle", "end"};
     out += indent + "<text x=\"" + number(text.at.x) + "\" y=\"" + number(text.at.y) + "\" font-size=\"" +
-           number(text.size) + "\" text-anchor=\"" + anchors[static_cast<int>(text.anchor)] + "\"";
+           number(text.size) + "\" text-anchor=\"" + anchorName(text.anchor) + "\"";
     if (text.bold)
         out += " font-weight=\"bold\"";
     if (text.colour != 0)
-        out += " fill=\"" + colour(text.colour) + "\"";
+        out += " fill=\"" + colourText(text.colour) + "\"";
     // Anticlockwise on the page is a negative angle with y downwards.
     if (text.angle != 0)
         out += " transform=\"rotate(" + number(-text.angle) + " " + number(text.at.x) + " " +

@@ -1,11 +1,9 @@
 #include "Figures.h"
 
 #include "figures/PlantFigures.h"
-#include "process/Errors.h"
 
 #include <pybind11/stl.h>
 
-#include <cstdio>
 #include <string>
 
 namespace pybinding {
@@ -15,20 +13,12 @@ using namespace figures;
 
 namespace {
 
-std::string colourText(TColour colour) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
-    return text;
-}
-
 py::list pointsOf(const std::vector<TPoint>& points) {
     py::list list;
     for (const TPoint& p : points)
         list.append(py::make_tuple(p.x, p.y));
     return list;
 }
-
-constexpr const char* kAnchors[] = {"start", "middle", "end"};
 
 py::dict shapeOf(const TPath& path) {
     py::dict shape;
@@ -57,7 +47,7 @@ py::dict shapeOf(const TText& text) {
     shape["at"] = py::make_tuple(text.at.x, text.at.y);
     shape["text"] = text.text;
     shape["size"] = text.size;
-    shape["anchor"] = kAnchors[static_cast<int>(text.anchor)];
+    shape["anchor"] = anchorName(text.anchor);
     shape["colour"] = colourText(text.colour);
     shape["angle"] = text.angle;
     shape["bold"] = text.bold;
