@@ -1,5 +1,7 @@
 #include "figures/PlantFigures.h"
 
+#include "figures/Chart.h"
+
 #include <graphviz/gvc.h>
 
 #include <algorithm>
@@ -38,10 +40,11 @@ namespace {
 using process::TComponentType;
 using process::TFluid;
 
-constexpr TColour kGasColour = 0xC0504D;
-constexpr TColour kWaterColour = 0x1F77B4;
+// A fluid in the colour of its side in the charts.
+constexpr TColour kGasColour = kHotColour;
+constexpr TColour kWaterColour = kColdColour;
 constexpr TColour kPowerColour = 0x404040;
-constexpr TColour kSymbolColour = 0x262626;
+constexpr TColour kSymbolColour = kInkColour;
 constexpr TColour kTableRuleColour = 0x808080;
 
 constexpr double kNameSize = 8;   // a component's name [pt]
@@ -92,15 +95,6 @@ bool isMachine(TComponentType type) {
 
 bool givesPower(TComponentType type) {
     return type == TComponentType::gasTurbine || type == TComponentType::steamTurbine;
-}
-
-std::string fixed(double value, int decimals) {
-    if (std::round(value * std::pow(10, decimals)) == 0)
-        value = 0; // never "-0.0"
-    char buffer[64];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
-    return {buffer, end};
 }
 
 std::vector<TPoint> ellipse(TPoint c, double rx, double ry, int steps = 48) {
@@ -326,7 +320,7 @@ void set(void* object, const char* key, const std::string& value) {
     agsafeset(object, k.data(), v.data(), none.data());
 }
 
-std::string inches(double points) { return fixed(points / 72, 4); }
+std::string inches(double points) { return fixedText(points / 72, 4); }
 
 Agnode_t* addNode(Agraph_t* graph, const std::string& name, TSize size) {
     std::string key(name);
@@ -729,8 +723,8 @@ TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolutio
         const TPoint c = laid.generatorCentre;
         draw.polygon(ellipse(c, kGeneratorSize.width / 2, kGeneratorSize.height / 2), "generator");
         draw.text({c.x, c.y + 4}, "G", 11, TAnchor::middle, "generator", kSymbolColour, true);
-        draw.text({c.x, c.y + kGeneratorSize.height / 2 + 9}, "net " + fixed(solution.netPower, 0) + " kW",
-                  kNameSize, TAnchor::middle, "generator");
+        draw.text({c.x, c.y + kGeneratorSize.height / 2 + 9},
+                  "net " + fixedText(solution.netPower, 0) + " kW", kNameSize, TAnchor::middle, "generator");
     }
 
     // The stream table and the components' power and heat: beside the diagram, one above the
@@ -738,8 +732,8 @@ TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolutio
     // page keeps a shape that a page of the manual shows whole.
     std::vector<TTableRow> streamRows;
     for (const auto& stream : streams)
-        streamRows.push_back({{stream.name, fixed(stream.T, 2), fixed(stream.p, 2), fixed(stream.massFlow, 3),
-                               fixed(stream.exTotal, 1)},
+        streamRows.push_back({{stream.name, fixedText(stream.T, 2), fixedText(stream.p, 2),
+                               fixedText(stream.massFlow, 3), fixedText(stream.exTotal, 1)},
                               stream.fluid == TFluid::water ? kWaterColour : kGasColour});
     const std::vector<TTableColumn> streamColumns{
         {"stream", false}, {"T [K]", true}, {"p [kPa]", true}, {"m [kg/s]", true}, {"E [kW]", true}};
@@ -747,8 +741,8 @@ TScene flowsheet(const process::TPlantDescription&, const process::TPlantSolutio
     for (const auto& component : components) {
         if (!component.power && !component.heat)
             continue;
-        componentRows.push_back({{component.name, component.power ? fixed(*component.power, 1) : "",
-                                  component.heat ? fixed(*component.heat, 1) : ""},
+        componentRows.push_back({{component.name, component.power ? fixedText(*component.power, 1) : "",
+                                  component.heat ? fixedText(*component.heat, 1) : ""},
                                  0});
     }
     const std::vector<TTableColumn> componentColumns{
