@@ -88,6 +88,8 @@ class Plant:
         # still say what the file says.
         self._file: Optional[tuple[_core.PlantDescription, Any]] = None
         self._last: Optional[tuple[_core.PlantDescription, _core.PlantSolution]] = None
+        # The dicts as they were at the last solve, which a figure shows while they stay so.
+        self._solved: Any = None
         self._description()
 
     @classmethod
@@ -125,6 +127,7 @@ class Plant:
         made.optimisation = optimisation
         made._file = (description, _typed(made._dicts()))
         made._last = None
+        made._solved = None
         return made
 
     def solve(self, *, restart: bool = False) -> PlantResult:
@@ -155,6 +158,7 @@ class Plant:
         else:
             raise failure
         self._last = (description, solution)
+        self._solved = _typed(self._dicts())
         for warning in _core._plant_warnings(solution):
             warnings.warn(warning, PlantWarning, stacklevel=2)
         return PlantResult(solution)
@@ -211,8 +215,7 @@ class Plant:
         """
         if kind not in _figures.KINDS:
             raise ValueError(f"'{kind}' is not a kind of figure ({', '.join(_figures.KINDS)})")
-        description = self._description()
-        if self._last is None or self._last[0] is not description:
+        if self._last is None or self._solved != _typed(self._dicts()):
             self.solve()
         description, solution = self._last  # type: ignore[misc]
         scene = _core._plant_figure(description, solution, kind, component or "")

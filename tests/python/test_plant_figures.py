@@ -79,6 +79,15 @@ def test_the_figure_shows_the_plant_as_it_stands(cgam):
     assert round(plant.solve().plant["epsilon"], 4) == 0.5057
 
 
+def test_a_plant_solved_as_it_stands_is_not_solved_again():
+    # A stream no component touches warns at every solve.
+    plant = gasprops.Plant(streams={**GAS_TURBINE["streams"], "spare": {}}, components=GAS_TURBINE["components"])
+    with pytest.warns(gasprops.PlantWarning) as warned:
+        plant.figure("exergy")
+        plant.figure("flowsheet")
+    assert len(warned) == 1
+
+
 @pytest.mark.parametrize(
     ("plant", "kind", "component", "error", "message"),
     [
