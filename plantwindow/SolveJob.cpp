@@ -4,8 +4,6 @@
 #include "io/PlantFile.h"
 #include "io/PlantReport.h"
 
-#include <regex>
-
 namespace plantwindow {
 
 TFigure figureOf(figures::TFigureKind kind, const process::TPlantDescription& plant,
@@ -42,14 +40,8 @@ TSolvedFile solveText(std::string text, const std::string& source, const std::at
 }
 
 int faultLine(const std::exception& fault) {
-    if (const auto* plantError = dynamic_cast<const process::PlantError*>(&fault))
-        if (plantError->site().line > 0)
-            return plantError->site().line;
-    static const std::regex kLine(R"(\(line (\d+)\))");
-    std::cmatch match;
-    if (std::regex_search(fault.what(), match, kLine))
-        return std::stoi(match[1].str());
-    return 0;
+    const auto* plantError = dynamic_cast<const process::PlantError*>(&fault);
+    return plantError ? plantError->site().line : 0;
 }
 
 } // namespace plantwindow

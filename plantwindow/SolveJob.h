@@ -48,8 +48,8 @@ TFigure figureOf(figures::TFigureKind kind, const process::TPlantDescription& pl
 // plant that cannot be read or solved, process::PlantCancelled once `cancel` is set.
 TSolvedFile solveText(std::string text, const std::string& source, const std::atomic<bool>* cancel);
 
-// The line of the plant file a fault lies on, 0 where it names none: the site's, or the
-// "(line N)" a solver's message gives.
+// The line of the plant file a fault lies on: its site's; 0 where it has none, as for a plant
+// over-specified by givens on many lines, whose message names each with its line.
 int faultLine(const std::exception& fault);
 
 } // namespace plantwindow

@@ -146,12 +146,18 @@ TEST_F(PlantWindowTest, ABrokenFileShowsItsMessageAndLineOverTheLastGoodResultsG
          "efficiency"},
         {"an efficiency out of its range", std::string(good).replace(at, 17, "efficiency = 1.5"),
          lineOf(good.find("[components.AC]")), "efficiency is 1.5"},
+        // Givens on many lines conflict: no one line is the fault's, whichever the message lists first.
+        {"a temperature given twice",
+         std::string(good).replace(good.find("[streams.7]\n"), 12, "[streams.7]\nT = 400\n"), 0,
+         "over-specified"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(solving([&] { replaceFile(path, c.text); })) << c.what;
         const QString fault = window.faultText();
         EXPECT_EQ(window.faultLine(), c.line) << c.what << ": " << fault.toStdString();
-        EXPECT_TRUE(fault.contains(QStringLiteral("cgam.toml, line %1").arg(c.line))) << fault.toStdString();
+        EXPECT_TRUE(fault.startsWith(c.line > 0 ? QStringLiteral("cgam.toml, line %1\n").arg(c.line)
+                                                : QStringLiteral("cgam.toml\n")))
+            << fault.toStdString();
         EXPECT_TRUE(fault.contains(QLatin1String(c.says))) << fault.toStdString();
         EXPECT_TRUE(window.resultsGreyed()) << c.what;
         EXPECT_EQ(window.tableModel("streams")->rowCount(), 12) << c.what; // the last good results kept
