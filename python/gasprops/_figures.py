@@ -91,12 +91,18 @@ def paint(scene: dict[str, Any]) -> Any:
     return figure
 
 
-def save(figure: Any, path: Union[str, os.PathLike]) -> None:
-    """Writes the figure as SVG, PNG or PDF by the path's extension, the same bytes for the same
-    figure."""
+def format_of(path: Union[str, os.PathLike]) -> str:
+    """The file's format by its extension: ".svg", ".png" or ".pdf"; ValueError for any other."""
     suffix = Path(path).suffix.lower()
     if suffix not in _METADATA:
         raise ValueError(f"{os.fspath(path)}: a figure is written as .svg, .png or .pdf, not '{suffix}'")
+    return suffix
+
+
+def save(figure: Any, path: Union[str, os.PathLike]) -> None:
+    """Writes the figure as SVG, PNG or PDF by the path's extension, the same bytes for the same
+    figure."""
+    suffix = format_of(path)
     figure.savefig(path, metadata=_METADATA[suffix], dpi=144 if suffix == ".png" else "figure")
 
 

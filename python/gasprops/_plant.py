@@ -206,8 +206,9 @@ class Plant:
           marked;
         - "ts": the water streams' states on the T-s plane with the saturation dome.
 
-        The same figures as `gasprops plant FILE --figure KIND`. An unknown kind is a ValueError; a
-        figure the plant cannot have (tq without an exchanger, ts without water), a PlantError.
+        The same figures as `gasprops plant FILE --figure KIND`. An unknown kind, a component for
+        another kind than "tq" or a path of another format is a ValueError, raised before the plant
+        is solved; a figure the plant cannot have (tq without an exchanger, ts without water), a PlantError.
 
         >>> figure = gasprops.Plant.from_file("examples/cgam.toml").figure("exergy")
         >>> type(figure).__name__
@@ -215,6 +216,10 @@ class Plant:
         """
         if kind not in _figures.KINDS:
             raise ValueError(f"'{kind}' is not a kind of figure ({', '.join(_figures.KINDS)})")
+        if component is not None and kind != "tq":
+            raise ValueError(f"component is for the 'tq' figure, not '{kind}'")
+        if path is not None:
+            _figures.format_of(path)
         if self._last is None or self._solved != _typed(self._dicts()):
             self.solve()
         description, solution = self._last  # type: ignore[misc]

@@ -92,6 +92,7 @@ def test_a_plant_solved_as_it_stands_is_not_solved_again():
     ("plant", "kind", "component", "error", "message"),
     [
         (None, "sankey", None, ValueError, r"^'sankey' is not a kind of figure \(flowsheet, exergy, tq, ts\)$"),
+        (None, "ts", "EV", ValueError, r"^component is for the 'tq' figure, not 'ts'$"),
         (None, "tq", "XX", gasprops.PlantError, r"^The T-Q diagram: no component is named 'XX'$"),
         (None, "tq", "AC", gasprops.PlantError, r"the T-Q diagram shows an exchanger, a boiler section or a condenser, "
          r"not a compressor$"),
@@ -105,6 +106,13 @@ def test_a_figure_the_plant_cannot_have(cgam, plant, kind, component, error, mes
         made.figure(kind, component=component)
 
 
-def test_a_file_is_svg_png_or_pdf(cgam, tmp_path):
+def test_a_file_is_svg_png_or_pdf_before_anything_is_solved(tmp_path):
+    # No flow given: the plant would not solve, and the path is refused first.
+    unsolvable = gasprops.Plant(
+        streams={**GAS_TURBINE["streams"], "air": {"mix": "air", "T": 298.15, "p": 101.325}},
+        components=GAS_TURBINE["components"],
+    )
     with pytest.raises(ValueError, match=r"a figure is written as \.svg, \.png or \.pdf, not '\.jpg'$"):
-        cgam.figure("exergy", tmp_path / "exergy.jpg")
+        unsolvable.figure("exergy", tmp_path / "exergy.jpg")
+    with pytest.raises(gasprops.PlantError, match="under-specified"):
+        unsolvable.figure("exergy", tmp_path / "exergy.svg")
